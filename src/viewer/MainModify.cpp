@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: MIT
+// Rotating, flipping and resizing the shown picture in memory, the question asked before a
+// modified picture is left, saving it over its file or under a new name, and renaming the shown
+// file. Every write goes through SavePictureAs, which replaces a file only once the new one is
+// complete, so a failed save leaves the file as it was and the picture still modified.
+#include "viewer/MainUnit.h"
+
+#include "dialogs/Dialogs.h"
+#include "dialogs/HelpDlgUnit.h"
+#include "dialogs/ModalResult.h"
+#include "dialogs/RenameDlgUnit.h"
+#include "dialogs/RenameRules.h"
+#include "folderview/FileClipboard.h"
+#include "folderview/FolderModel.h"
+#include "folderview/FolderViewUnit.h"
+#include "imaging/AppError.h"
+#include "imaging/Bitmap.h"
+#include "imaging/ImageFormats.h"
+#include "imaging/PictureSaving.h"
+#include "imaging/PictureTransforms.h"
+#include "viewer/ImageBox.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace {
+
+// Pictures whose smaller side is above this are saved without a question after a rotation or
+// flip (when automatic saving is on).
+constexpr int LargeImageSide = 300;
+
+QString ErrorText(const std::exception& error) {
+    if (const auto* appError = dynamic_cast<const AppError*>(&error))
+        return appError->Message();
+    return QString::fromUtf8(error.what());
+}
+
+// Runs `work` with the hourglass (and, with `cover`, the please-wait panel over the viewer);
+// the error's message when it failed, nothing when it succeeded. The pointer is back to normal
+// before the caller shows the message.
+template <typename Work> std::optional<QString> RunBusy(TMainForm& form, bool cover, Work work) {
+    form.BeginBusy(cover);
+    const auto endBusy = qScopeGuard([&form] { form.EndBusy(); });
+    try {
+        work();
+    } catch (const std::exception& error) {
+        return ErrorText(error);
+    }
+    return std::nullopt;
+}
+
+// SavePictureAs with a refused conversion reported as `convertMessage`.
+void SaveConverting(const TGraphic& graphic, const QString& target, const QString& convertMessage) {
+    try {
+        SavePictureAs(graphic, target);
+    } catch (const ConvertError&) {
+        throw AppError(convertMessage);
+    }
+}
+
+// The file dialog's filters for the writable formats, and the one matching `path` (an icon
+// matches the bitmap entry).
+QStringList SaveFilters() {
+    QStringList filters;
+    for (int i = 0; i < SaveFilterCount; ++i)
+        filters << ImageTypeName(SaveDefaultExts(i)) + QStringLiteral(" (") +
+                       QString(SaveFilterMasks(i)).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    return filters;
+}
+
+QString FilterFor(const QString& path, const QStringList& filters) {
+    QString ext = ExtractExtension(path);
+    if (ext == QLatin1String(".ico"))
+        ext = QStringLiteral(".bmp");
+    for (int i = 0; i < SaveFilterCount; ++i)
+        if (SaveFilterMasks(i).split(QLatin1Char(';')).contains(QLatin1Char('*') + ext))
+            return filters.at(i);
+    return filters.first();
+}
+
+} // namespace
+
+// --- changing the picture ---
+
+void TMainForm::TransformImage(int code) {
+    if (SlideShowRunning())
+        return;
+    ModifyPicture(
+        [code](const TGraphic& graphic) {
+            return RotateFlip(graphic, static_cast<TransformMode>(code));
+        },
+        false);
+}
+
+void TMainForm::ResizeImage(int width, int height) {
+    ModifyPicture(
+        [width, height](const TGraphic& graphic) { return ResizePicture(graphic, width, height); },
+        true);
+}
+
+void TMainForm::ModifyPicture(const PictureChange& change, bool resized) {
+    if (!HasImage() || !picture_.Graphic())
+        return;
+    const std::optional<QString> error = RunBusy(*this, true, [&] {
+        // The picture is replaced only once the new one exists, so a failed change leaves it
+        // as it was; Image1 holds no copy and must see the new graphic at once.
+        picture_.SetGraphic(change(*picture_.Graphic()));
+        image1_->SetGraphic(picture_.Graphic());
+        SetupAnimation(); // a transformed GIF is a still bitmap now
+        ++modification_;
+        if (resized)
+            imageResized_ = true;
+        imageModified_ = true;
+        UpdateCommands();
+        ZoomBy(0);
+        UpdateCaption();
+    });
+    if (error)
+        ShowErrorMessage(*error);
+}
+
+// --- leaving a modified picture ---
+
+bool TMainForm::PromptSaveModified() {
+    if (!HasImage() || !imageModified_ || !picture_.Graphic())
+        return false;
+    const bool large = std::min(picture_.Width(), picture_.Height()) > LargeImageSide;
+    // A failed automatic save falls through to the question, so the changes are not lost
+    // without the user's word; it is not tried again for the same change.
+    if (!imageResized_ && autoSaveImages_ && large && failedAutoSave_ != modification_) {
+        if (SaveOverCurrentFile())
+            return false;
+        failedAutoSave_ = modification_;
+    }
+    if (changesDiscarded_)
+        return false;
+    THelpDlg& box = HelpDlg();
+    if (imageResized_ || !autoSaveImages_ || large)
+        box.PrepareOverwritePrompt();
+    else
+        box.PrepareSmallImageOverwritePrompt();
+    switch (box.ShowModal()) {
+    case mrOk:
+        // Stay on the image when it could not be saved: it is still modified.
+        return !SaveOverCurrentFile();
+    case mrCancel: {
+        const SaveOutcome outcome = SaveCopyAs();
+        return outcome == SaveOutcome::SavedAndShown || outcome == SaveOutcome::Failed;
+    }
+    default:
+        changesDiscarded_ = true;
+        return false;
+    }
+}
+
+// --- saving ---
+
+void TMainForm::SaveImage() {
+    SaveOverCurrentFile();
+}
+
+bool TMainForm::SaveOverCurrentFile() {
+    if (SlideShowRunning() || !imageModified_ || !HasImage() || !picture_.Graphic())
+        return false;
+    QString target = currentImagePath_;
+    // Icons cannot be written: a.ico is saved beside itself as a.ico.bmp.
+    if (ExtractExtension(target) == QLatin1String(".ico"))
+        target += QStringLiteral(".bmp");
+    const std::optional<QString> error = RunBusy(*this, false, [&] {
+        SaveConverting(*picture_.Graphic(), target, QStringLiteral("Error saving modified file!"));
+    });
+    if (error) {
+        ShowStandardErrorBox(*error, this);
+        return false;
+    }
+    imageModified_ = false;
+    changesDiscarded_ = false;
+    UpdateCommands();
+    UpdateCaption();
+    FileWritten(target);
+    return true;
+}
+
+bool TMainForm::SaveImageAs() {
+    return SaveCopyAs() == SaveOutcome::SavedAndShown;
+}
+
+std::optional<TMainForm::SavePathChoice> TMainForm::ChooseSavePath() {
+    if (savePathChooser_)
+        return savePathChooser_(currentImagePath_);
+    const QStringList filters = SaveFilters();
+    QString selected = FilterFor(currentImagePath_, filters);
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save Image"), currentImagePath_,
+                                     filters.join(QStringLiteral(";;")), &selected);
+    if (path.isEmpty())
+        return std::nullopt;
+    return SavePathChoice{path, true};
+}
+
+TMainForm::SaveOutcome TMainForm::SaveCopyAs() {
+    if (SlideShowRunning() || !currentFolder_ || !HasImage() || !picture_.Graphic())
+        return SaveOutcome::Cancelled;
+    const std::optional<SavePathChoice> choice = ChooseSavePath();
+    if (!choice || choice->path.isEmpty()) {
+        changesDiscarded_ = true;
+        return SaveOutcome::Cancelled;
+    }
+    if (!HasImage() || !picture_.Graphic())
+        return SaveOutcome::Cancelled; // the viewer was emptied while the dialog was up
+    QString target = choice->path;
+    // A name typed without extension keeps the shown file's format.
+    if (ExtractExtension(target).isEmpty())
+        target += ExtractExtension(currentImageName_);
+    const bool existed = QFileInfo::exists(target);
+    const std::optional<QString> error = RunBusy(*this, false, [&] {
+        SaveConverting(*picture_.Graphic(), target,
+                       QStringLiteral("Error converting to selected file format!"));
+    });
+    if (error) {
+        ShowStandardErrorBox(*error, this);
+        return SaveOutcome::Failed;
+    }
+    imageModified_ = false;
+    UpdateCommands();
+    changesDiscarded_ = false;
+    UpdateCaption();
+    if (target == currentImagePath_ || !choice->openSavedImage) {
+        FileWritten(target);
+        return SaveOutcome::Saved;
+    }
+    try {
+        OpenImagePath(target, true);
+        if (currentFolder_) {
+            const QString name = QFileInfo(target).fileName();
+            if (existed)
+                currentFolder_->Model().RefreshFileInfo(name);
+            else
+                currentFolder_->Model().RescanFolder(TFolderModel::rmAddNew);
+        }
+    } catch (const std::exception& openError) {
+        ShowStandardErrorBox(ErrorText(openError), this);
+    }
+    return currentImagePath_ == target ? SaveOutcome::SavedAndShown : SaveOutcome::Saved;
+}
+
+void TMainForm::FileWritten(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QDir::cleanPath(info.absolutePath());
+    const QString name = info.fileName();
+    for (TFolderViewForm* view : std::as_const(openFolders_)) {
+        if (view->FolderPath() != folder)
+            continue;
+        TFolderModel& model = view->Model();
+        // A listed file gets its new size, date and thumbnail; a new one joins the listing.
+        if (model.IsListed(name))
+            model.RefreshFileInfo(name);
+        else
+            model.AddFileByName(name, false, true);
+    }
+}
+
+// --- renaming the shown file ---
+
+void TMainForm::RenameImage() {
+    if (SlideShowRunning() || !currentFolder_ || !HasImage() || PromptSaveModified())
+        return;
+    const QPointer<TFolderViewForm> view = currentFolder_;
+    const QString oldName = currentImageName_;
+    const RenameDialogFields fields = RenameDialogStart(oldName);
+    TRenameDlg& dialog = RenameDlg();
+    dialog.Prepare(fields.baseName, fields.fileType);
+    // Asked again with the typed text after each refusal.
+    while (dialog.ShowModal() == mrOk) {
+        // The folder may have closed, or another file come up, while the dialog was open.
+        if (!view || view != currentFolder_ || currentImageName_ != oldName)
+            return;
+        const QString typed = dialog.NewFileName();
+        try {
+            const std::optional<QString> newName = RenamedFileName(oldName, typed);
+            if (newName && RenameWithDialogAnswer(view->Model(), oldName, typed)) {
+                SetCurrentImage(*newName, JoinPath(view->FolderPath(), *newName));
+                UpdateCaption();
+            }
+            return;
+        } catch (const std::exception& error) {
+            ShowErrorMessage(ErrorText(error));
+        }
+    }
+}
