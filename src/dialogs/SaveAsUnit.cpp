@@ -163,9 +163,11 @@ void TSaveAsForm::CreateViewModeMenu() {
         {"Icons", ShellViewStyle::Icons},
         {"List", ShellViewStyle::List},
         {"Details", ShellViewStyle::Details}};
-    for (const auto& [caption, style] : items) {
-        QAction* action = viewModeMenu_->addAction(QString::fromLatin1(caption));
-        action->setObjectName(QString::fromLatin1(caption));
+    for (const auto& item : items) {
+        const ShellViewStyle style = item.second;
+        const QString caption = QString::fromLatin1(item.first);
+        QAction* action = viewModeMenu_->addAction(caption);
+        action->setObjectName(caption);
         action->setCheckable(true);
         action->setChecked(style == ShellViewStyle::List);
         group->addAction(action);

@@ -159,12 +159,11 @@ TFolderViewForm::~TFolderViewForm() {
     main_.ForgetFolder(this);
     // The controls that look at the model go before it; the model waits for its loader.
     hackTimer_->stop();
+    DetachListViews();
     delete filmstrip_;
     filmstrip_ = nullptr;
     delete imageView_;
     imageView_ = nullptr;
-    detailsView_ = nullptr;
-    iconsView_ = nullptr;
     delete listProxy_;
     listProxy_ = nullptr;
     delete fileOps_;
@@ -658,9 +657,23 @@ void TFolderViewForm::DropOnView(const QMimeData& data) {
     PasteHere();
 }
 
+void TFolderViewForm::DetachListViews() {
+    // Deleting the stacked lists sends events from one list while the other is already gone:
+    // this form stops watching both, and forgets them, before either is freed.
+    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(detailsView_),
+                                    static_cast<QAbstractItemView*>(iconsView_)}) {
+        if (!list)
+            continue;
+        list->removeEventFilter(this);
+        list->viewport()->removeEventFilter(this);
+    }
+    detailsView_ = nullptr;
+    iconsView_ = nullptr;
+}
+
 bool TFolderViewForm::eventFilter(QObject* watched, QEvent* event) {
-    const bool onList =
-        detailsView_ && (watched == detailsView_->viewport() || watched == iconsView_->viewport());
+    const bool onList = detailsView_ && iconsView_ &&
+                        (watched == detailsView_->viewport() || watched == iconsView_->viewport());
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:

@@ -142,6 +142,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Stops watching the two lists and forgets them; called before they are freed.
+    void DetachListViews();
     void CreateMenu();
     void CreateList();
     // Shows the controls of the current presentation.
