@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/SingleInstance.h"
 
+#include "imaging/AppError.h"
+#include "imaging/Graphic.h"
 #include "imaging/ImageFormats.h"
 #include "platform/PrivateFolder.h"
+#include "settings/RegistryUnit.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,13 +22,62 @@ namespace {
 constexpr int ReceiveTimeoutMs = 2000;
 } // namespace
 
+QString RememberedRuntimeFolderFile() {
+    return JoinPath(QFileInfo(SettingsStorePath()).absolutePath(),
+                    QStringLiteral("runtime-folder"));
+}
+
+namespace {
+
+QString FallbackRuntimePrefix() {
+    return QStringLiteral("orvo-runtime-%1").arg(CurrentUserId());
+}
+
+// The folder an earlier start made under a random name, when it is still private.
+QString RememberedRuntimeFolder() {
+    QFile file(RememberedRuntimeFolderFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString path = QString::fromUtf8(file.read(4096)).trimmed();
+    const QString expected = JoinPath(QDir::tempPath(), FallbackRuntimePrefix() + QLatin1Char('.'));
+    return path.startsWith(expected) && IsPrivateFolder(path) ? path : QString();
+}
+
+bool RememberRuntimeFolder(const QString& path) {
+    const QString file = RememberedRuntimeFolderFile();
+    if (!EnsurePrivateFolder(QFileInfo(file).absolutePath(), true))
+        return false;
+    try {
+        WriteFileAtomically(file, path.toUtf8() + '\n', FileAccess::OwnerOnly);
+    } catch (const AppError&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString InstanceRuntimeFolder() {
     const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && EnsurePrivateFolder(runtime, false))
+    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
         return runtime;
-    const QString fallback =
-        JoinPath(QDir::tempPath(), QStringLiteral("orvo-runtime-%1").arg(CurrentUserId()));
-    return EnsurePrivateFolder(fallback, false) ? fallback : QString();
+    const QString remembered = RememberedRuntimeFolder();
+    if (!remembered.isEmpty())
+        return remembered;
+    const QString fallback = JoinPath(QDir::tempPath(), FallbackRuntimePrefix());
+    if (EnsurePrivateFolder(fallback, false))
+        return fallback;
+    // Someone else holds the usual name: a fresh folder of our own, found again by later
+    // starts through a file that only this user can write.
+    const QString fresh =
+        MakeFreshPrivateFolder(QDir::tempPath(), FallbackRuntimePrefix() + QLatin1Char('.'));
+    if (fresh.isEmpty())
+        return QString();
+    if (!RememberRuntimeFolder(fresh)) {
+        QDir().rmdir(fresh);
+        return QString();
+    }
+    return fresh;
 }
 
 QString InstanceLockPath() {
@@ -93,18 +145,19 @@ SingleInstance::~SingleInstance() {
         server_->close();
 }
 
-bool SingleInstance::TryBecomeFirst() {
+SingleInstance::Role SingleInstance::Claim() {
     const QString path = InstanceLockPath();
     if (path.isEmpty())
-        return false;
+        return Role::Alone;
     lock_ = std::make_unique<QLockFile>(path);
     // A copy that crashed leaves its lock behind; QLockFile takes it over when the process
     // named in it is gone. The lock is never considered stale by age alone.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0))
-        return true;
+        return Role::First;
+    const bool held = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();
-    return false;
+    return held ? Role::Second : Role::Alone;
 }
 
 bool SingleInstance::Listen() {

@@ -13,8 +13,14 @@ class QLocalSocket;
 // One running copy per user: the first copy holds a lock file in the user's runtime folder and
 // listens on a local socket there; a second start sends its macro (one UTF-8 text) and ends.
 
-// The user's private runtime folder (XDG_RUNTIME_DIR, else a private folder under /tmp).
+// The user's private runtime folder: XDG_RUNTIME_DIR when it is a private folder of the user's
+// (checked with lstat: a real folder owned by the user that no one else can write to), else a
+// folder of the program's own under the system's temporary folder. When someone else holds the
+// usual name there, a fresh folder with a random name is made, and its path is kept in the
+// user's configuration folder (RememberedRuntimeFolderFile) where a second start finds it.
+// Empty when no private folder can be had.
 QString InstanceRuntimeFolder();
+QString RememberedRuntimeFolderFile();
 QString InstanceLockPath();   // .../OrvoImageBrowser2.lock
 QString InstanceServerPath(); // .../Pixdeck2.PXD_Main
 
@@ -40,10 +46,15 @@ public:
     explicit SingleInstance(QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the per-user lock. False when another live copy holds it (or the lock cannot be
-    // made at all): this process is then a second copy. A lock left by a crashed copy is taken
-    // over.
-    bool TryBecomeFirst();
+    enum class Role {
+        First,  // holds the lock; answers hand-offs once listening
+        Second, // another live copy holds the lock: hand over and end
+        Alone,  // no private runtime folder or lock could be had: runs without the hand-off
+    };
+    // Takes the per-user lock. A lock left by a crashed copy is taken over.
+    Role Claim();
+    // Claim() == Role::First.
+    bool TryBecomeFirst() { return Claim() == Role::First; }
     // Starts answering hand-offs. Call once the main window exists.
     bool Listen();
 

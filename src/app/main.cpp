@@ -6,8 +6,12 @@
 #include "settings/FileAssociations.h"
 #include "viewer/MainUnit.h"
 
+#include "platform/TerminationSignals.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QSessionManager>
 
 namespace {
 
@@ -37,13 +41,42 @@ void RunSwitch(const QString& first) {
     }
 }
 
+// Shown once the main window is up when no copy of the program can reach this one.
+void ReportMissingHandOff(QWidget* parent) {
+    QMessageBox::warning(
+        parent, ApplicationTitle(),
+        QStringLiteral("No private folder could be made for the program's single-instance "
+                       "hand-off. This copy runs on its own: images opened later from the file "
+                       "manager start another copy instead of showing here."));
+}
+
+// A logout, a termination signal or the end of the desktop session closes the program the way
+// its window's close does, so the settings of the run are written and nothing is left behind.
+void CloseAtSessionEnd(OrvoApplication& app, TMainForm& mainForm,
+                       TerminationSignals& terminationSignals) {
+    QObject::connect(&terminationSignals, &TerminationSignals::TerminationRequested, &mainForm,
+                     [&mainForm] { mainForm.CloseForSessionEnd(false); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
+                     [&mainForm](QSessionManager& manager) {
+                         // A modified image is offered for saving only when the session
+                         // manager lets us ask; otherwise its file stays as it is.
+                         const bool mayAsk = manager.allowsInteraction();
+                         if (mayAsk)
+                             mainForm.CloseForSessionEnd(true);
+                         manager.release();
+                         if (!mayAsk)
+                             mainForm.CloseForSessionEnd(false);
+                     });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const QStringList args = ArgumentsOf(argc, argv);
 
     SingleInstance instance;
-    if (!instance.TryBecomeFirst()) {
+    const SingleInstance::Role role = instance.Claim();
+    if (role == SingleInstance::Role::Second) {
         // A copy runs already: hand it our last argument and end without a window.
         QCoreApplication app(argc, argv);
         SendMacroToRunningCopy(MacroForArguments(args));
@@ -62,13 +95,18 @@ int main(int argc, char** argv) {
     }
 
     OrvoApplication app(argc, argv);
+    TerminationSignals terminationSignals;
     // The windows, in creation order; each lives until the program ends. The main window opens
     // the folder (or the folder of the image) named last on the command line.
     TMainForm mainForm(args);
     CreateDialogs(mainForm.FileMruList().Items());
     QObject::connect(&instance, &SingleInstance::MacroReceived, &mainForm,
                      &TMainForm::PXD_MainExecuteMacro);
-    instance.Listen();
+    CloseAtSessionEnd(app, mainForm, terminationSignals);
+    const bool handOff = role == SingleInstance::Role::First && instance.Listen();
     mainForm.show();
+    if (!handOff)
+        QMetaObject::invokeMethod(
+            &mainForm, [&mainForm] { ReportMissingHandOff(&mainForm); }, Qt::QueuedConnection);
     return app.exec();
 }

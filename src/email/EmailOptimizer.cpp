@@ -6,6 +6,7 @@
 #include "imaging/AppError.h"
 #include "imaging/Bitmap.h"
 #include "imaging/PictureUtilUnit.h"
+#include "platform/PrivateFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,6 +95,8 @@ private:
         const QString copyName = FreeCopyName(name, copyNames_);
         const QString out = JoinPath(copyFolder_, copyName);
         SavePictureAs(work_, out);
+        // A working copy for the mail program only: the user's alone.
+        MakeFileOwnerOnly(out);
         copyNames_.insert(copyName);
         result_.attachments.append(out);
 

@@ -301,7 +301,8 @@ void TThumbnailCacheMgr::UnloadStrip(TCachedBitmap& strip) {
         return;
     if (strip.dirty) {
         // Throws with the picture still in place, so a failed write loses nothing.
-        WriteFileAtomically(strip.filePath, EncodeJpeg(strip.bitmap, StripJpegQuality));
+        WriteFileAtomically(strip.filePath, EncodeJpeg(strip.bitmap, StripJpegQuality),
+                            FileAccess::OwnerOnly);
         strip.dirty = false;
     }
     strip.bitmap = QImage();

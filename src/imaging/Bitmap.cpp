@@ -2,6 +2,7 @@
 #include "imaging/Bitmap.h"
 
 #include "imaging/AppError.h"
+#include "imaging/DecodeBudget.h"
 
 #include <QPainter>
 #include <bit>
@@ -41,11 +42,7 @@ void Need(QByteArrayView d, qint64 at, qint64 count, const QString& what) {
 }
 
 QImage Allocate(int width, int height, QImage::Format format, const QString& what) {
-    QImage image(width, height, format);
-    if (image.isNull())
-        throw Fault(what,
-                    QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
-    return image;
+    return AllocateDecoderImage(width, height, format, what);
 }
 
 // One colour channel of a 16 or 32-bit pixel, scaled to 0..255.
@@ -79,45 +76,47 @@ private:
     const QList<QRgb>& palette_;
 };
 
-QImage DecodePlain(const DibHeader& h, QByteArrayView d, qint64 offset, const QString& what) {
+QImage DecodePlain(const DibHeader& h, QByteArrayView d, qint64 offset, const QString& what,
+                   const TSampleGrid* grid) {
     const qint64 stride = DibRowStride(h.width, h.bitCount);
+    // Every row must be in the data before anything is set aside for it.
     Need(d, offset, stride * h.height, what);
     const bool maskedAlpha = (h.bitCount == 16 || h.bitCount == 32) && h.masks[3] != 0;
-    QImage image = Allocate(h.width, h.height,
+    const QSize out = grid ? grid->Out() : QSize(h.width, h.height);
+    QImage image = Allocate(out.width(), out.height(),
                             maskedAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, what);
     const PaletteLookup colour(h.palette);
     const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
     bool anyAlpha = false;
-    const auto* base = reinterpret_cast<const uchar*>(d.data()) + offset;
-    for (int r = 0; r < h.height; ++r) {
-        const uchar* src = base + r * stride;
-        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(h.topDown ? r : h.height - 1 - r));
-        for (int x = 0; x < h.width; ++x) {
-            switch (h.bitCount) {
-            case 1:
-                dst[x] = colour((src[x >> 3] >> (7 - (x & 7))) & 1);
-                break;
-            case 4:
-                dst[x] = colour((x & 1) ? src[x >> 1] & 0x0f : src[x >> 1] >> 4);
-                break;
-            case 8:
-                dst[x] = colour(src[x]);
-                break;
-            case 24:
-                dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
-                break;
-            default: {
-                const quint32 p = h.bitCount == 16
-                                      ? quint32(src[2 * x] | src[2 * x + 1] << 8)
-                                      : quint32(src[4 * x]) | quint32(src[4 * x + 1]) << 8 |
-                                            quint32(src[4 * x + 2]) << 16 |
-                                            quint32(src[4 * x + 3]) << 24;
-                const int a = alpha.Value(p, 255);
-                anyAlpha = anyAlpha || a != 0;
-                dst[x] = qRgba(red.Value(p, 0), green.Value(p, 0), blue.Value(p, 0), a);
-            }
-            }
+    const auto pixel = [&](const uchar* src, int x) -> QRgb {
+        switch (h.bitCount) {
+        case 1:
+            return colour((src[x >> 3] >> (7 - (x & 7))) & 1);
+        case 4:
+            return colour((x & 1) ? src[x >> 1] & 0x0f : src[x >> 1] >> 4);
+        case 8:
+            return colour(src[x]);
+        case 24:
+            return qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+        default: {
+            const quint32 p = h.bitCount == 16
+                                  ? quint32(src[2 * x] | src[2 * x + 1] << 8)
+                                  : quint32(src[4 * x]) | quint32(src[4 * x + 1]) << 8 |
+                                        quint32(src[4 * x + 2]) << 16 |
+                                        quint32(src[4 * x + 3]) << 24;
+            const int a = alpha.Value(p, 255);
+            anyAlpha = anyAlpha || a != 0;
+            return qRgba(red.Value(p, 0), green.Value(p, 0), blue.Value(p, 0), a);
         }
+        }
+    };
+    const auto* base = reinterpret_cast<const uchar*>(d.data()) + offset;
+    for (int oy = 0; oy < out.height(); ++oy) {
+        const int y = grid ? grid->SourceRow(oy) : oy; // picture row, top first
+        const uchar* src = base + qint64(h.topDown ? y : h.height - 1 - y) * stride;
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(oy));
+        for (int ox = 0; ox < out.width(); ++ox)
+            dst[ox] = pixel(src, grid ? grid->SourceColumn(ox) : ox);
     }
     if (maskedAlpha && !anyAlpha) {
         // An alpha mask that leaves every pixel at zero is a writer's mistake: show it opaque.
@@ -131,27 +130,59 @@ QImage DecodePlain(const DibHeader& h, QByteArrayView d, qint64 offset, const QS
     return image;
 }
 
-QImage DecodeRle(const DibHeader& h, QByteArrayView d, qint64 offset, const QString& what) {
+// Where the pixels of a run-length stream go: nowhere (a dry run that only checks the
+// stream), the full picture, or the reduced one through a sample grid. Rows count from the
+// bottom, as the stream gives them.
+class RleTarget {
+public:
+    RleTarget(QImage* image, const TSampleGrid* grid, int height, const PaletteLookup& colour)
+        : image_(image), grid_(grid), height_(height), colour_(colour) {}
+
+    void SetRow(int y) {
+        line_ = nullptr;
+        if (!image_ || y < 0 || y >= height_)
+            return;
+        const int row = height_ - 1 - y;
+        const int out = grid_ ? grid_->OutRow(row) : row;
+        if (out >= 0)
+            line_ = reinterpret_cast<QRgb*>(image_->scanLine(out));
+    }
+    void Put(int x, int index) {
+        if (!line_)
+            return;
+        const int out = grid_ ? grid_->OutColumn(x) : x;
+        if (out >= 0)
+            line_[out] = colour_(index);
+    }
+
+private:
+    QImage* image_;
+    const TSampleGrid* grid_;
+    int height_;
+    const PaletteLookup& colour_;
+    QRgb* line_ = nullptr;
+};
+
+// Walks the stream, handing its pixels to `target`.
+void WalkRle(const DibHeader& h, QByteArrayView d, qint64 offset, const QString& what,
+             RleTarget& target) {
     const bool rle8 = h.compression == Rle8;
-    QImage image = Allocate(h.width, h.height, QImage::Format_RGB32, what);
-    const PaletteLookup colour(h.palette);
-    // Pixels the stream skips keep the first palette colour.
-    image.fill(colour(0));
     const auto bad = [&](const char* why) { return Fault(what, QString::fromLatin1(why)); };
     const auto* bytes = reinterpret_cast<const uchar*>(d.data());
     qint64 p = offset;
     int x = 0;
     int y = 0; // counted from the bottom row
+    target.SetRow(0);
     const auto put = [&](int index) {
         // Pixels past the end of a row are dropped, as other readers do.
         if (x < h.width)
-            reinterpret_cast<QRgb*>(image.scanLine(h.height - 1 - y))[x] = colour(index);
+            target.Put(x, index);
         ++x;
     };
     for (;;) {
         if (p + 2 > d.size()) {
             if (y >= h.height)
-                return image; // every row is there; only the end marker is missing
+                return; // every row is there; only the end marker is missing
             throw bad("the compressed data ends before the picture is complete");
         }
         const int count = bytes[p];
@@ -167,10 +198,10 @@ QImage DecodeRle(const DibHeader& h, QByteArrayView d, qint64 offset, const QStr
         switch (value) {
         case 0: // end of row
             x = 0;
-            ++y;
+            target.SetRow(++y);
             break;
         case 1: // end of picture
-            return image;
+            return;
         case 2: // move right and up
             if (p + 2 > d.size())
                 throw bad("the compressed data ends before the picture is complete");
@@ -179,6 +210,7 @@ QImage DecodeRle(const DibHeader& h, QByteArrayView d, qint64 offset, const QStr
             p += 2;
             if (x > h.width || y > h.height)
                 throw bad("the compressed data moves outside the picture");
+            target.SetRow(y);
             break;
         default: { // a run of literal pixels, padded to an even byte count
             const int n = value;
@@ -195,6 +227,25 @@ QImage DecodeRle(const DibHeader& h, QByteArrayView d, qint64 offset, const QStr
         }
         }
     }
+}
+
+QImage DecodeRle(const DibHeader& h, QByteArrayView d, qint64 offset, const QString& what,
+                 const TSampleGrid* grid) {
+    const PaletteLookup colour(h.palette);
+    if (!grid) {
+        // A short stream can describe a huge picture, and a broken one is only found at its
+        // end: walk it once without pixels so that the full-size picture is set aside only
+        // for a stream that is whole.
+        RleTarget dryRun(nullptr, nullptr, h.height, colour);
+        WalkRle(h, d, offset, what, dryRun);
+    }
+    const QSize out = grid ? grid->Out() : QSize(h.width, h.height);
+    QImage image = Allocate(out.width(), out.height(), QImage::Format_RGB32, what);
+    // Pixels the stream skips keep the first palette colour.
+    image.fill(colour(0));
+    RleTarget target(&image, grid, h.height, colour);
+    WalkRle(h, d, offset, what, target);
+    return image;
 }
 
 bool HasTranslucentPixel(const QImage& image) {
@@ -319,13 +370,13 @@ DibHeader ReadDibHeader(QByteArrayView d, qint64 offset, bool iconEntry, const Q
 }
 
 QImage DecodeDibPixels(const DibHeader& header, QByteArrayView data, qint64 offset,
-                       const QString& what) {
+                       const QString& what, const TSampleGrid* grid) {
     if (header.compression == Rle8 || header.compression == Rle4)
-        return DecodeRle(header, data, offset, what);
-    return DecodePlain(header, data, offset, what);
+        return DecodeRle(header, data, offset, what, grid);
+    return DecodePlain(header, data, offset, what, grid);
 }
 
-QImage DecodeBmp(QByteArrayView d) {
+QImage DecodeBmp(QByteArrayView d, QSize reduceInto, QSize* declaredSize) {
     const QString what = QStringLiteral("Bitmap");
     if (d.size() < 2 || d[0] != 'B' || d[1] != 'M')
         throw Fault(what, QStringLiteral("not a BMP file"));
@@ -336,7 +387,13 @@ QImage DecodeBmp(QByteArrayView d) {
     const qint64 pixels = declared == 0 ? h.end : declared;
     if (pixels < 14 + 12)
         throw Fault(what, QStringLiteral("invalid pixel data offset %1").arg(declared));
-    return DecodeDibPixels(h, d, pixels, what);
+    if (declaredSize)
+        *declaredSize = QSize(h.width, h.height);
+    if (reduceInto.isEmpty())
+        return DecodeDibPixels(h, d, pixels, what);
+    const TSampleGrid grid(QSize(h.width, h.height),
+                           ReducedSize(QSize(h.width, h.height), reduceInto));
+    return DecodeDibPixels(h, d, pixels, what, &grid);
 }
 
 QByteArray EncodeBmp(const QImage& source) {
@@ -397,7 +454,16 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
 
 void TBitmap::LoadFromBytes(const QByteArray& data) {
     image_ = QImage();
+    declared_ = QSize();
     image_ = DecodeBmp(data);
+}
+
+void TBitmap::LoadReducedFromBytes(const QByteArray& data, QSize box) {
+    image_ = QImage();
+    declared_ = QSize();
+    QSize declared;
+    image_ = DecodeBmp(data, box, &declared);
+    declared_ = declared;
 }
 
 QByteArray TBitmap::SaveToBytes() const {
@@ -427,15 +493,18 @@ void TBitmap::Assign(const TGraphic& source) {
     if (source.Kind() != GraphicKind::Bitmap)
         throw ConvertError(QStringLiteral("Cannot assign this picture to a bitmap"));
     image_ = static_cast<const TBitmap&>(source).image_;
+    declared_ = static_cast<const TBitmap&>(source).declared_;
 }
 
 void TBitmap::SetSize(int width, int height) {
     CheckImageDimensions(width, height, QStringLiteral("Bitmap"));
     if (width == 0 || height == 0) {
         image_ = QImage();
+        declared_ = QSize();
         return;
     }
     QImage image = Allocate(width, height, QImage::Format_RGB32, QStringLiteral("Bitmap"));
     image.fill(Qt::white);
     image_ = std::move(image);
+    declared_ = QSize();
 }

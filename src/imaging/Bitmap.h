@@ -20,6 +20,8 @@ public:
     // Reads a ".bmp" file: 1, 4, 8, 16, 24 and 32 bits, colour masks, RLE4 and RLE8,
     // bottom-up and top-down rows.
     void LoadFromBytes(const QByteArray& data) override;
+    // Decodes straight into the reduced picture, row by row.
+    void LoadReducedFromBytes(const QByteArray& data, QSize box) override;
     // 24-bit BMP; 32 bits with an alpha mask when some pixel is not fully opaque.
     QByteArray SaveToBytes() const override;
 
@@ -42,7 +44,10 @@ public:
     const QImage& Image() const { return image_; }
     // For painting on the bitmap in place (QPainter on it).
     QImage& Image() { return image_; }
-    void SetImage(QImage image) { image_ = std::move(image); }
+    void SetImage(QImage image) {
+        image_ = std::move(image);
+        declared_ = QSize();
+    }
 
 private:
     QImage image_;
@@ -51,8 +56,12 @@ private:
 // Draws `image` stretched into `rect` the plain way: pixels dropped or repeated, no smoothing.
 void PlainStretch(QPainter& painter, const QRect& rect, const QImage& image);
 
-// BMP codec. Errors are AppError naming what is wrong with the data.
-QImage DecodeBmp(QByteArrayView data);
+class TSampleGrid;
+
+// BMP codec. Errors are AppError naming what is wrong with the data. With a non-empty
+// `reduceInto` the picture comes out fitted into that box (sampled as the plain stretch
+// does) and no full-size buffer is made; `declaredSize` receives the file's size.
+QImage DecodeBmp(QByteArrayView data, QSize reduceInto = QSize(), QSize* declaredSize = nullptr);
 QByteArray EncodeBmp(const QImage& image);
 
 // The pieces of a device-independent bitmap, shared with the icon kind whose entries are
@@ -74,7 +83,8 @@ struct DibHeader {
 DibHeader ReadDibHeader(QByteArrayView data, qint64 offset, bool iconEntry, const QString& what);
 // Decodes the pixels at `offset`: Format_ARGB32 when the masks give some pixel an alpha,
 // Format_RGB32 otherwise.
+// With a sample grid only the grid's output picture is made.
 QImage DecodeDibPixels(const DibHeader& header, QByteArrayView data, qint64 offset,
-                       const QString& what);
+                       const QString& what, const TSampleGrid* grid = nullptr);
 // Bytes per row of plain pixel data (rows are padded to four bytes).
 qint64 DibRowStride(qint64 width, int bitCount);

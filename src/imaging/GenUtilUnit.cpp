@@ -74,6 +74,15 @@ QString FirstUsableTempFolder(const QList<TempFolderCandidate>& candidates) {
         if (EnsurePrivateFolder(candidate.path, candidate.createParents))
             return candidate.path;
     }
+    // Each usual name is taken (someone else may hold it in a shared folder): a fresh folder
+    // of our own next to the last one tried.
+    if (!last.isEmpty()) {
+        const QFileInfo info(last);
+        const QString fresh =
+            MakeFreshPrivateFolder(info.absolutePath(), info.fileName() + QLatin1Char('.'));
+        if (!fresh.isEmpty())
+            return fresh;
+    }
     throw AppError(QStringLiteral("Cannot create ") + last);
 }
 

@@ -23,8 +23,9 @@ struct TempFolderCandidate {
     bool createParents;
 };
 QList<TempFolderCandidate> TempFolderCandidates();
-// The first candidate that is, or can be made, a folder private to this user. Throws
-// AppError("Cannot create " + last path tried) when none can.
+// The first candidate that is, or can be made, a folder private to this user; when none is,
+// a fresh private folder beside the last one (its name plus a random ending). Throws
+// AppError("Cannot create " + last path tried) when not even that can be made.
 QString FirstUsableTempFolder(const QList<TempFolderCandidate>& candidates);
 
 // Makes TempFolder use `path` instead of its candidates (test programs, which run side by side

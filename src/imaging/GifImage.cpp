@@ -2,12 +2,14 @@
 #include "imaging/GifImage.h"
 
 #include "imaging/AppError.h"
+#include "imaging/DecodeBudget.h"
 #include "imaging/GifQuantizer.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
 #include <gif_lib.h>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -81,9 +83,17 @@ struct TDecoderCloser {
 };
 using TDecoderPtr = std::unique_ptr<GifFileType, TDecoderCloser>;
 
+// Reads every record of the file. With a non-empty `reduceInto` the result holds only the
+// first frame, sampled (as the plain stretch does) onto a logical screen fitted into that
+// box: every frame is still decoded, so damage anywhere is reported as by a full read, but
+// rows pass through one row buffer and only the sampled pixels are kept.
 class TGifReader {
 public:
-    explicit TGifReader(const QByteArray& data) : reader_{data} {}
+    explicit TGifReader(const QByteArray& data, QSize reduceInto = QSize())
+        : reader_{data}, reduceInto_(reduceInto) {}
+
+    // The logical screen as the file declares it, after Read.
+    QSize DeclaredScreen() const { return declaredScreen_; }
 
     TGifAnimation Read() {
         int error = 0;
@@ -116,6 +126,11 @@ public:
         }
         if (anim_.frames.empty())
             throw GifError(QStringLiteral("the file holds no image"));
+        declaredScreen_ = anim_.screen;
+        if (grid_) {
+            anim_.frames.resize(1);
+            anim_.screen = grid_->Out();
+        }
         return std::move(anim_);
     }
 
@@ -194,7 +209,15 @@ private:
         }
         // Parts outside the logical screen are never shown: keep only the visible part.
         frame.rect = declared & QRect(QPoint(0, 0), anim_.screen);
-        ReadPixels(declared, frame);
+        if (reduceInto_.isEmpty()) {
+            ReadPixels(declared, frame);
+        } else if (anim_.frames.empty()) {
+            grid_.emplace(anim_.screen, ReducedSize(anim_.screen, reduceInto_));
+            ReadSampledPixels(declared, frame);
+        } else {
+            SkipPixels(declared);
+            frame.rect = QRect(); // dropped after reading
+        }
         anim_.frames.push_back(std::move(frame));
     }
 
@@ -203,11 +226,11 @@ private:
     // actually present rather than the declared size.
     void ReadPixels(const QRect& declared, TGifFrame& frame) {
         const QRect& visible = frame.rect;
-        std::vector<GifPixelType> row(size_t(declared.width()));
+        std::vector<GifPixelType> row = RowBuffer(declared.width());
+        NoteDecoderAllocation(qint64(visible.width()) * visible.height());
         std::vector<int> keptRows;
         for (int fileRow : StoredRowOrder(declared.height(), frame.interlaced)) {
-            if (DGifGetLine(gif_.get(), row.data(), declared.width()) == GIF_ERROR)
-                throw Failure(gif_->Error, QStringLiteral("in ") + FrameName());
+            ReadRow(row);
             const int y = declared.top() + fileRow;
             if (visible.isEmpty() || y < visible.top() || y > visible.bottom())
                 continue;
@@ -226,7 +249,62 @@ private:
         frame.indices = ordered;
     }
 
+    std::vector<GifPixelType> RowBuffer(int width) const {
+        NoteDecoderAllocation(width);
+        return std::vector<GifPixelType>(size_t(width));
+    }
+
+    void ReadRow(std::vector<GifPixelType>& row) {
+        if (DGifGetLine(gif_.get(), row.data(), int(row.size())) == GIF_ERROR)
+            throw Failure(gif_->Error, QStringLiteral("in ") + FrameName());
+    }
+
+    void SkipPixels(const QRect& declared) {
+        std::vector<GifPixelType> row = RowBuffer(declared.width());
+        for (int y = 0; y < declared.height(); ++y)
+            ReadRow(row);
+    }
+
+    // The first frame of a reduced read: its rectangle becomes the range of output pixels whose
+    // source pixels it covers, and only those pixels are kept, whatever order the rows come in.
+    void ReadSampledPixels(const QRect& declared, TGifFrame& frame) {
+        const TSampleGrid& grid = *grid_;
+        const QRect& visible = frame.rect;
+        QRect out;
+        if (!visible.isEmpty()) {
+            int left = 0, top = 0, right = grid.Out().width() - 1, bottom = grid.Out().height() - 1;
+            while (left <= right && grid.SourceColumn(left) < visible.left())
+                ++left;
+            while (right >= left && grid.SourceColumn(right) > visible.right())
+                --right;
+            while (top <= bottom && grid.SourceRow(top) < visible.top())
+                ++top;
+            while (bottom >= top && grid.SourceRow(bottom) > visible.bottom())
+                --bottom;
+            out = QRect(QPoint(left, top), QPoint(right, bottom));
+        }
+        NoteDecoderAllocation(qint64(out.width()) * out.height());
+        QByteArray indices(qsizetype(out.width()) * out.height(), '\0');
+        std::vector<GifPixelType> row = RowBuffer(declared.width());
+        for (int fileRow : StoredRowOrder(declared.height(), frame.interlaced)) {
+            ReadRow(row);
+            const int oy = grid.OutRow(declared.top() + fileRow);
+            if (out.isEmpty() || oy < out.top() || oy > out.bottom())
+                continue;
+            char* target = indices.data() + qsizetype(oy - out.top()) * out.width();
+            for (int ox = out.left(); ox <= out.right(); ++ox)
+                target[ox - out.left()] =
+                    char(row[size_t(grid.SourceColumn(ox) - declared.left())]);
+        }
+        frame.rect = out;
+        frame.indices = std::move(indices);
+        frame.interlaced = false; // the rows are in place now
+    }
+
     TMemoryReader reader_;
+    QSize reduceInto_;
+    std::optional<TSampleGrid> grid_;
+    QSize declaredScreen_;
     TDecoderPtr gif_;
     TGifAnimation anim_;
     GraphicsControlBlock pending_{};
@@ -398,8 +476,18 @@ std::unique_ptr<TGraphic> TGIFImage::Clone() const {
 
 void TGIFImage::LoadFromBytes(const QByteArray& data) {
     anim_ = TGifAnimation();
+    declared_ = QSize();
     ResetComposition();
     anim_ = TGifReader(data).Read();
+}
+
+void TGIFImage::LoadReducedFromBytes(const QByteArray& data, QSize box) {
+    anim_ = TGifAnimation();
+    declared_ = QSize();
+    ResetComposition();
+    TGifReader reader(data, box);
+    anim_ = reader.Read();
+    declared_ = reader.DeclaredScreen();
 }
 
 QByteArray TGIFImage::SaveToBytes() const {
@@ -456,6 +544,7 @@ void TGIFImage::Dispose(const TGifFrame& frame) const {
 
 namespace {
 QImage BlankCanvas(QSize size) {
+    NoteDecoderAllocation(qint64(size.width()) * size.height() * 4);
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
         throw AppError(QStringLiteral("Not enough memory to show a GIF image of %1 x %2 pixels")
@@ -514,6 +603,7 @@ void TGIFImage::StretchDraw(QPainter& painter, const QRect& rect) const {
 void TGIFImage::SetAnimation(TGifAnimation animation) {
     ValidateAnimation(animation);
     anim_ = std::move(animation);
+    declared_ = QSize();
     ResetComposition();
 }
 

@@ -55,6 +55,8 @@ public:
     std::unique_ptr<TGraphic> Clone() const override;
 
     void LoadFromBytes(const QByteArray& data) override;
+    // Keeps only the first frame, decoded row by row straight into the reduced picture.
+    void LoadReducedFromBytes(const QByteArray& data, QSize box) override;
     QByteArray SaveToBytes() const override;
 
     int Width() const override { return anim_.screen.width(); }

@@ -21,14 +21,28 @@ void CheckImageDimensions(qint64 width, qint64 height, const QString& what) {
                            .arg(MaxImagePixels / 1'000'000));
 }
 
-void TGraphic::LoadFromFile(const QString& path) {
+namespace {
+QByteArray ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    return data;
+}
+} // namespace
+
+void TGraphic::LoadFromFile(const QString& path) {
+    const QByteArray data = ReadWholeFile(path);
+    declared_ = QSize();
     LoadFromBytes(data);
+}
+
+void TGraphic::LoadReducedFromFile(const QString& path, QSize box) {
+    const QByteArray data = ReadWholeFile(path);
+    declared_ = QSize();
+    LoadReducedFromBytes(data, box);
 }
 
 QImage TGraphic::ToImage() const {
@@ -45,7 +59,7 @@ void TGraphic::SaveToFile(const QString& path) const {
     WriteFileAtomically(path, SaveToBytes());
 }
 
-void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+void WriteFileAtomically(const QString& path, const QByteArray& bytes, FileAccess access) {
     QSaveFile file(path);
     // Never write in place: a failure must leave the old file whole.
     file.setDirectWriteFallback(false);
@@ -58,4 +72,7 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     }
     if (!file.commit())
         throw AppError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (access == FileAccess::OwnerOnly &&
+        !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw AppError(QStringLiteral("Cannot make %1 private").arg(path));
 }

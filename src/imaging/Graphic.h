@@ -31,6 +31,20 @@ public:
     void LoadFromFile(const QString& path);
     virtual void LoadFromBytes(const QByteArray& data) = 0;
 
+    // Reduced loading, for thumbnails and previews: reads the file into a picture no larger
+    // than needed to draw it fitted into `box`, whatever size the file declares. Kinds that
+    // can decode straight into the reduced picture do (a bounded working set instead of a
+    // full-size buffer); the others load in full. DeclaredSize() then gives the file's size.
+    void LoadReducedFromFile(const QString& path, QSize box);
+    virtual void LoadReducedFromBytes(const QByteArray& data, QSize /*box*/) {
+        LoadFromBytes(data);
+    }
+    // The picture's size as the file declares it: after a reduced load the full size,
+    // otherwise Width() x Height().
+    QSize DeclaredSize() const {
+        return declared_.isValid() ? declared_ : QSize(Width(), Height());
+    }
+
     // Encodes the picture and writes it so that the target is either replaced by the complete
     // new file or left as it was: the bytes go to a new file in the same folder, which is
     // renamed over the target only when fully written.
@@ -55,8 +69,17 @@ public:
     // Takes over the picture of `source`. Each kind accepts its own kind and a bitmap and throws
     // ConvertError for any other; the graphic is unchanged when it throws.
     virtual void Assign(const TGraphic& source) = 0;
+
+protected:
+    // Set by a reduced load to the full size; invalid after every other load or change.
+    QSize declared_;
 };
+
+// Who may read a written file: as the user's file-creation mask allows, or the owner alone
+// (mode 0600, for settings and the program's working copies).
+enum class FileAccess { Default, OwnerOnly };
 
 // Writes `bytes` to `path` through a temporary file in the target's folder that is renamed
 // over the target only when complete. Throws AppError on failure; no stray file is left.
-void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+void WriteFileAtomically(const QString& path, const QByteArray& bytes,
+                         FileAccess access = FileAccess::Default);

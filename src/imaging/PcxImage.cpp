@@ -2,6 +2,7 @@
 #include "imaging/PcxImage.h"
 
 #include "imaging/AppError.h"
+#include "imaging/DecodeBudget.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -160,7 +161,10 @@ std::array<QRgb, 256> ReadPalette(const QByteArray& data, const TPcxHeader& head
     return palette;
 }
 
-QImage DecodePcx(const QByteArray& data) {
+// The whole picture, or with a non-empty `reduceInto` the picture fitted into that box
+// (sampled as the plain stretch does): rows are decoded one at a time and only the sampled
+// ones are kept, so no full-size buffer is made.
+QImage DecodePcx(const QByteArray& data, QSize reduceInto, QSize* declaredSize) {
     const TPcxHeader header = ParseHeader(data);
     const int bpp = header.bitsPerPixel, planes = header.planes;
     const bool trueColour = bpp == 8 && planes == 3;
@@ -178,35 +182,39 @@ QImage DecodePcx(const QByteArray& data) {
     if (available * (header.encoding == 1 ? (MaxRunLength + 1) / 2 : 1) < totalBytes)
         throw PcxError(QStringLiteral("the image data is truncated"));
 
-    QImage image(header.width, header.height, QImage::Format_RGB32);
-    if (image.isNull())
-        throw AppError(QStringLiteral("Not enough memory for a PCX image of %1 x %2 pixels")
-                           .arg(header.width)
-                           .arg(header.height));
+    const QSize full(header.width, header.height);
+    if (declaredSize)
+        *declaredSize = full;
+    const bool reduced = !reduceInto.isEmpty();
+    const TSampleGrid grid(full, reduced ? ReducedSize(full, reduceInto) : full);
+    const QSize out = grid.Out();
+    QImage image = AllocateDecoderImage(out.width(), out.height(), QImage::Format_RGB32,
+                                        QStringLiteral("PCX image"));
     TPcxDecoder decoder(bytes + HeaderSize, bytes + imageEnd, header.encoding == 1);
+    NoteDecoderAllocation(lineBytes);
     std::vector<uchar> line(size_t(lineBytes), 0);
     const int stride = header.bytesPerLine;
+    const auto pixel = [&](int x) -> QRgb {
+        if (trueColour)
+            return qRgb(line[size_t(x)], line[size_t(stride + x)], line[size_t(2 * stride + x)]);
+        if (bpp == 8)
+            return palette[line[size_t(x)]];
+        if (bpp == 4)
+            return palette[(line[size_t(x / 2)] >> (x % 2 == 0 ? 4 : 0)) & 0x0F];
+        // one bit per plane; plane p holds bit p of the colour index
+        int index = 0;
+        for (int p = 0; p < planes; ++p)
+            index |= ((line[size_t(p * stride + x / 8)] >> (7 - x % 8)) & 1) << p;
+        return palette[index];
+    };
     for (int y = 0; y < header.height; ++y) {
         decoder.ReadLine(line.data(), int(lineBytes));
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        if (trueColour) {
-            const uchar *r = line.data(), *g = r + stride, *b = g + stride;
-            for (int x = 0; x < header.width; ++x)
-                out[x] = qRgb(r[x], g[x], b[x]);
-        } else if (bpp == 8) {
-            for (int x = 0; x < header.width; ++x)
-                out[x] = palette[line[x]];
-        } else if (bpp == 4) {
-            for (int x = 0; x < header.width; ++x)
-                out[x] = palette[(line[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F];
-        } else { // one bit per plane; plane p holds bit p of the colour index
-            for (int x = 0; x < header.width; ++x) {
-                int index = 0;
-                for (int p = 0; p < planes; ++p)
-                    index |= ((line[p * stride + x / 8] >> (7 - x % 8)) & 1) << p;
-                out[x] = palette[index];
-            }
-        }
+        const int oy = reduced ? grid.OutRow(y) : y;
+        if (oy < 0)
+            continue;
+        auto* target = reinterpret_cast<QRgb*>(image.scanLine(oy));
+        for (int ox = 0; ox < out.width(); ++ox)
+            target[ox] = pixel(reduced ? grid.SourceColumn(ox) : ox);
     }
     if (decoder.RunPending())
         throw PcxError(QStringLiteral("a run continues past the end of the image"));
@@ -239,7 +247,16 @@ std::unique_ptr<TGraphic> TPcxImage::Clone() const {
 
 void TPcxImage::LoadFromBytes(const QByteArray& data) {
     image_ = QImage();
-    image_ = DecodePcx(data);
+    declared_ = QSize();
+    image_ = DecodePcx(data, QSize(), nullptr);
+}
+
+void TPcxImage::LoadReducedFromBytes(const QByteArray& data, QSize box) {
+    image_ = QImage();
+    declared_ = QSize();
+    QSize declared;
+    image_ = DecodePcx(data, box, &declared);
+    declared_ = declared;
 }
 
 QByteArray TPcxImage::SaveToBytes() const {
@@ -295,6 +312,8 @@ void TPcxImage::StretchDraw(QPainter& painter, const QRect& rect) const {
 void TPcxImage::Assign(const TGraphic& source) {
     if (source.Kind() == GraphicKind::Pcx) {
         image_ = static_cast<const TPcxImage&>(source).image_;
+        declared_ =
+            source.DeclaredSize() == QSize(Width(), Height()) ? QSize() : source.DeclaredSize();
     } else if (source.Kind() == GraphicKind::Bitmap) {
         // PCX has no transparency: the bitmap is laid on white, like any picture drawn onto a
         // new bitmap.
@@ -305,6 +324,7 @@ void TPcxImage::Assign(const TGraphic& source) {
         painter.drawImage(0, 0, picture);
         painter.end();
         image_ = flat;
+        declared_ = QSize();
     } else {
         throw ConvertError(QStringLiteral("A PCX image can only be made from a PCX image or a "
                                           "bitmap"));

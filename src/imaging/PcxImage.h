@@ -13,6 +13,8 @@ public:
     std::unique_ptr<TGraphic> Clone() const override;
 
     void LoadFromBytes(const QByteArray& data) override;
+    // Decodes row by row straight into the reduced picture.
+    void LoadReducedFromBytes(const QByteArray& data, QSize box) override;
     QByteArray SaveToBytes() const override;
 
     int Width() const override { return image_.width(); }

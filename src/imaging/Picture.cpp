@@ -48,6 +48,14 @@ std::unique_ptr<TGraphic> CreateGraphic(GraphicKind kind) {
 }
 
 void TPicture::LoadFromFile(const QString& path, bool checkJpegNow) {
+    Load(path, checkJpegNow, QSize());
+}
+
+void TPicture::LoadReducedFromFile(const QString& path, QSize box) {
+    Load(path, true, box);
+}
+
+void TPicture::Load(const QString& path, bool checkJpegNow, QSize reduceInto) {
     graphic_.reset();
     const std::optional<GraphicKind> kind = ReadKindForPath(path);
     if (!kind) {
@@ -56,7 +64,10 @@ void TPicture::LoadFromFile(const QString& path, bool checkJpegNow) {
                            .arg(extension.isEmpty() ? QStringLiteral("none") : extension));
     }
     std::unique_ptr<TGraphic> graphic = CreateGraphic(*kind);
-    graphic->LoadFromFile(path);
+    if (reduceInto.isEmpty())
+        graphic->LoadFromFile(path);
+    else
+        graphic->LoadReducedFromFile(path, reduceInto);
     // JPEG decoding is lazy; a picture loaded from a file is complete, so errors surface here.
     if (*kind == GraphicKind::Jpeg && checkJpegNow)
         static_cast<const TJPEGImage&>(*graphic).Decode();

@@ -28,6 +28,8 @@ public:
     // A JPEG is decoded at once so that damaged data is reported here; with `checkJpegNow` off
     // that is left to whoever decodes it first (the viewer checks it at the scale it shows).
     void LoadFromFile(const QString& path, bool checkJpegNow = true);
+    // The same, reduced for drawing fitted into `box` (see TGraphic::LoadReducedFromFile).
+    void LoadReducedFromFile(const QString& path, QSize box);
 
     // Holds a copy of `graphic`, of the same kind.
     void Assign(const TGraphic& graphic);
@@ -44,5 +46,7 @@ public:
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
 private:
+    void Load(const QString& path, bool checkJpegNow, QSize reduceInto);
+
     std::unique_ptr<TGraphic> graphic_;
 };

@@ -62,9 +62,12 @@ void LoadFittedPicture(const QString& path, int boxWidth, int boxHeight, TBitmap
         text = QStringLiteral("%1x%2").arg(w * divisor).arg(h * divisor);
         graphic = &jpegReceiver;
     } else {
-        pictureReceiver.LoadFromFile(path);
-        w = pictureReceiver.Width();
-        h = pictureReceiver.Height();
+        // Only as much picture as the box needs: the size the file declares decides the fit and
+        // the text, the reduced picture is what gets drawn.
+        pictureReceiver.LoadReducedFromFile(path, QSize(boxWidth, boxHeight));
+        const QSize declared = pictureReceiver.Graphic()->DeclaredSize();
+        w = declared.width();
+        h = declared.height();
         text = QStringLiteral("%1x%2").arg(w).arg(h);
         graphic = pictureReceiver.Graphic();
     }

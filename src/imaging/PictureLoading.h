@@ -20,11 +20,12 @@ void FitIntoBox(int width, int height, int boxWidth, int boxHeight, int& fittedW
 
 // Loads a picture file scaled into a box. ".jpg" and ".jpeg" files go to `jpegReceiver` when
 // `reducedJpeg` is true, decoded at the reduced scale the box needs (left set on the receiver);
-// every other file goes to `pictureReceiver`, whose decoder the extension picks. The receivers
-// keep the decoded picture. `dimensionText` is "<width>x<height>" of the file (for a reduced
-// JPEG the decoded size times the divisor, so approximate). When `target` is given it is
-// emptied first and finally holds the picture stretched to the fitted size. Decoder errors
-// propagate as AppError; the target is then empty and the outputs are unchanged.
+// every other file goes to `pictureReceiver`, whose decoder the extension picks, loaded reduced
+// to what the box needs (kinds that can decode straight into the fitted size never hold the
+// full-size picture). The receivers keep the decoded picture. `dimensionText` is "<width>x<height>"
+// of the file (for a reduced JPEG the decoded size times the divisor, so approximate). When
+// `target` is given it is emptied first and finally holds the picture stretched to the fitted size.
+// Decoder errors propagate as AppError; the target is then empty and the outputs are unchanged.
 void LoadFittedPicture(const QString& path, int boxWidth, int boxHeight, TBitmap* target,
                        QString& dimensionText, bool reducedJpeg, TJPEGImage& jpegReceiver,
                        TPicture& pictureReceiver, int& fittedWidth, int& fittedHeight);

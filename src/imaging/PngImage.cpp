@@ -3,6 +3,7 @@
 
 #include "imaging/AppError.h"
 #include "imaging/Bitmap.h"
+#include "imaging/DecodeBudget.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -44,7 +45,7 @@ void CheckComplete(QByteArrayView d, const QString& what) {
 
 } // namespace
 
-QImage DecodePng(QByteArrayView data, const QString& what) {
+QImage DecodePng(QByteArrayView data, const QString& what, QSize reduceInto, QSize* declaredSize) {
     CheckComplete(data, what);
     QByteArray bytes = data.toByteArray();
     QBuffer buffer(&bytes);
@@ -56,6 +57,11 @@ QImage DecodePng(QByteArrayView data, const QString& what) {
     if (!size.isValid())
         throw Fault(what, QStringLiteral("invalid header (%1)").arg(reader.errorString()));
     CheckImageDimensions(size.width(), size.height(), what);
+    if (declaredSize)
+        *declaredSize = size;
+    // Qt's scaled reading: the codec decodes into the reduced size where it can.
+    if (!reduceInto.isEmpty())
+        reader.setScaledSize(ReducedSize(size, reduceInto));
     QImage image;
     if (!reader.read(&image))
         throw Fault(what, reader.errorString());
@@ -80,7 +86,16 @@ std::unique_ptr<TGraphic> TPNGObject::Clone() const {
 
 void TPNGObject::LoadFromBytes(const QByteArray& data) {
     image_ = QImage();
+    declared_ = QSize();
     image_ = DecodePng(data, QStringLiteral("PNG image"));
+}
+
+void TPNGObject::LoadReducedFromBytes(const QByteArray& data, QSize box) {
+    image_ = QImage();
+    declared_ = QSize();
+    QSize declared;
+    image_ = DecodePng(data, QStringLiteral("PNG image"), box, &declared);
+    declared_ = declared;
 }
 
 QByteArray TPNGObject::SaveToBytes() const {
@@ -103,9 +118,11 @@ void TPNGObject::Assign(const TGraphic& source) {
     switch (source.Kind()) {
     case GraphicKind::Png:
         image_ = static_cast<const TPNGObject&>(source).image_;
+        declared_ = QSize();
         return;
     case GraphicKind::Bitmap:
         image_ = static_cast<const TBitmap&>(source).Image();
+        declared_ = QSize();
         return;
     default:
         throw ConvertError(QStringLiteral("Cannot assign this picture to a PNG image"));

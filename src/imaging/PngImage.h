@@ -12,6 +12,8 @@ public:
     std::unique_ptr<TGraphic> Clone() const override;
 
     void LoadFromBytes(const QByteArray& data) override;
+    // Through Qt's scaled reading.
+    void LoadReducedFromBytes(const QByteArray& data, QSize box) override;
     QByteArray SaveToBytes() const override;
 
     int Width() const override { return image_.width(); }
@@ -33,6 +35,8 @@ private:
 
 // PNG codec, also used for the PNG entries of icons. `what` starts every error message.
 // The declared size is checked against the pixel limit before anything is decoded, and a file
-// that ends before its last chunk is refused.
-QImage DecodePng(QByteArrayView data, const QString& what);
+// that ends before its last chunk is refused. With a non-empty `reduceInto` the picture comes
+// out fitted into that box; `declaredSize` receives the file's size.
+QImage DecodePng(QByteArrayView data, const QString& what, QSize reduceInto = QSize(),
+                 QSize* declaredSize = nullptr);
 QByteArray EncodePng(const QImage& image);

@@ -70,7 +70,11 @@ bool AddKeyPath(QJsonObject& keys, const QString& key) {
 class StoreLock {
 public:
     explicit StoreLock(const QString& storePath) : lock_(storePath + QStringLiteral(".lock")) {
-        QDir().mkpath(QFileInfo(storePath).absolutePath());
+        // The store's folder is the user's alone (what is in it tells where the user has been).
+        const QString folder = QFileInfo(storePath).absolutePath();
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
         lock_.setStaleLockTime(10'000);
         locked_ = lock_.tryLock(2000);
     }
@@ -149,7 +153,8 @@ void KeyStore::Save(const QJsonObject& keys) {
     QJsonObject root;
     root.insert(QStringLiteral("format"), QString::fromLatin1(FormatTag));
     root.insert(QStringLiteral("keys"), keys);
-    WriteFileAtomically(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    WriteFileAtomically(filePath_, QJsonDocument(root).toJson(QJsonDocument::Indented),
+                        FileAccess::OwnerOnly);
 }
 
 bool KeyStore::KeyExists(const QString& key) const {

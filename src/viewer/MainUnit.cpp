@@ -449,12 +449,37 @@ void TMainForm::showEvent(QShowEvent* event) {
     SetKeyFocus();
 }
 
+void TMainForm::CloseForSessionEnd(bool mayAsk) {
+    if (shuttingDown_)
+        return;
+    closeWithoutQuestions_ = closeWithoutQuestions_ || !mayAsk;
+    if (!mayAsk) {
+        // A question left open would never be answered: dismiss every dialog first. Their
+        // loops end once control is back in them; the close itself waits for that.
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+            if (QApplication::activeModalWidget() == modal)
+                break;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                close();
+                QCoreApplication::exit(0); // also ends the loop of a dialog that stayed open
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    close();
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (shuttingDown_) {
         event->accept();
         return;
     }
-    PromptSaveModified();
+    if (!closeWithoutQuestions_)
+        PromptSaveModified();
     SetScreenCursor(Qt::WaitCursor);
     gifAnimator_->SetAnimate(false);
     slideShowTimer_->stop();

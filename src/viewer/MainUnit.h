@@ -169,6 +169,10 @@ public:
     // The Save Image command (for the folder-deleted question).
     void SaveImage();
     bool ShuttingDown() const { return shuttingDown_; }
+    // Closes the program the way the window's close does, at a termination signal or the end
+    // of the desktop session. Without `mayAsk` a modified image is not offered for saving (and
+    // not saved automatically either): the file stays as it is. Open dialogs are dismissed.
+    void CloseForSessionEnd(bool mayAsk);
 
     // --- modifying and saving the image (MainModify.cpp) ---
     // Resizes the shown picture to width x height (the image tools window); from then on leaving
@@ -402,6 +406,8 @@ private:
     SavePathChooser savePathChooser_;
     // Set while PromptSaveModified runs; a call from inside it is abandoned.
     bool promptingSave_ = false;
+    // Set by CloseForSessionEnd when nobody can be asked: the close leaves a modified image alone.
+    bool closeWithoutQuestions_ = false;
     // Counts the changes to the picture; an automatic save that failed is not tried again for
     // the same change (the question is asked instead).
     int modification_ = 0;

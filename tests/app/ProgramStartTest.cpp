@@ -7,6 +7,9 @@
 #include "settings/KeyStore.h"
 #include "settings/RegistryUnit.h"
 
+#include <QDir>
+#include <QScopeGuard>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -181,6 +186,53 @@ TEST_F(ProgramStartTest, FixInstallThroughALinkRewritesTheLinkPath) {
     EXPECT_EQ(classes.ReadValue(QStringLiteral("bmpfile\\shell\\Browse\\command"), QString()),
               QLatin1Char('"') + longPath + QStringLiteral("\" /nosplash \"%1\""));
     QFile::remove(ClassesStorePath());
+}
+
+// A logout's SIGTERM, Ctrl+C's SIGINT and a closed terminal's SIGHUP close the program as its
+// window's close does: the settings of the run are written (to a file only the user can read)
+// and the runtime folder is left empty.
+TEST_F(ProgramStartTest, ATerminationSignalWritesTheSettingsAndLeavesTheRuntimeFolderEmpty) {
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        QFile::remove(SettingsStorePath());
+        ASSERT_TRUE(StartFirstCopy(first));
+        ::kill(static_cast<pid_t>(first.processId()), signalNumber);
+        ASSERT_TRUE(WaitForEnd(first));
+        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first.exitCode(), 0);
+        EXPECT_EQ(ReadRegString("MenuVisible"), QStringLiteral("True"));
+        EXPECT_EQ(QFileInfo(SettingsStorePath()).permissions() & 0x0777,
+                  QFileDevice::ReadUser | QFileDevice::WriteUser);
+        EXPECT_EQ(QFileInfo(QFileInfo(SettingsStorePath()).absolutePath()).permissions() & 0x0777,
+                  QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        EXPECT_FALSE(QFileInfo::exists(InstanceLockPath()));
+        EXPECT_FALSE(QFileInfo::exists(InstanceServerPath()));
+    }
+}
+
+// With XDG_RUNTIME_DIR unset and the fallback name under the temporary folder taken by another
+// user, the program still starts, and a second start still reaches it.
+TEST_F(ProgramStartTest, AFallbackFolderTakenByAnotherUserDoesNotStopTheStart) {
+    QTemporaryDir tmp;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("TMPDIR", savedTmp);
+        QFile::remove(RememberedRuntimeFolderFile());
+    });
+    const QString taken = tmp.filePath(QStringLiteral("orvo-runtime-%1").arg(getuid()));
+    ASSERT_TRUE(QDir().mkdir(taken));
+    ASSERT_EQ(chmod(QFile::encodeName(taken).constData(), 0777), 0);
+    ASSERT_EQ(chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+
+    ASSERT_TRUE(StartFirstCopy(first));
+    EXPECT_TRUE(InstanceServerPath().startsWith(taken + QLatin1Char('.')));
+    EXPECT_EQ(RunToEnd({QStringLiteral("EXIT")}), 0);
+    ASSERT_TRUE(WaitForEnd(first));
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 } // namespace

@@ -72,12 +72,23 @@ TEST_F(TempFolderTest, FirstCandidateIsCreatedPrivate) {
     EXPECT_EQ(Mode(first), 0700u);
 }
 
-TEST_F(TempFolderTest, AnExistingFolderOpenToOthersIsMadePrivate) {
-    const QString first = Path("shared");
+TEST_F(TempFolderTest, AnExistingFolderOthersCanOnlyReadIsMadePrivate) {
+    const QString first = Path("readable");
     QDir().mkdir(first);
-    chmod(QFile::encodeName(first).constData(), 0777);
+    chmod(QFile::encodeName(first).constData(), 0755);
     EXPECT_EQ(FirstUsableTempFolder({{first, false}}), first);
     EXPECT_EQ(Mode(first), 0700u);
+}
+
+// Others may already have put files or links into a folder they could write to.
+TEST_F(TempFolderTest, AFolderOthersCouldWriteToGivesWayToAFreshOne) {
+    const QString shared = Path("shared");
+    QDir().mkdir(shared);
+    chmod(QFile::encodeName(shared).constData(), 0777);
+    const QString chosen = FirstUsableTempFolder({{shared, false}});
+    EXPECT_TRUE(chosen.startsWith(shared + QLatin1Char('.'))) << chosen.toStdString();
+    EXPECT_EQ(Mode(chosen), 0700u);
+    EXPECT_EQ(Mode(shared), 0777u);
 }
 
 TEST_F(TempFolderTest, UnusableCandidatesAreSkipped) {

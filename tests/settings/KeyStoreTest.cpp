@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class KeyStoreTest : public testing::Test {
@@ -116,6 +118,31 @@ TEST_F(KeyStoreTest, AWriteLeavesNoTemporaryFilesBehind) {
     store.WriteValue(QStringLiteral("K"), QStringLiteral("n"), QStringLiteral("v"));
     const QStringList entries = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(entries, QStringList{QStringLiteral("store.json")});
+}
+
+// What the store holds (recent folders among it) is the user's alone: the file 0600 in a folder
+// of mode 0700, whatever the file-creation mask and the modes it had before.
+TEST(KeyStoreModes, TheFileAndItsFolderAreTheUsersAlone) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Tamblin/Orvo"));
+    const QString path = folder + QStringLiteral("/settings.json");
+    const mode_t savedMask = umask(022);
+    for (bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        if (existing) {
+            chmod(QFile::encodeName(folder).constData(), 0755);
+            chmod(QFile::encodeName(path).constData(), 0644);
+        }
+        KeyStore store(path, true);
+        ASSERT_TRUE(store.WriteValue(QStringLiteral("Software\\Key"), QStringLiteral("Recent"),
+                                     QStringLiteral("/home/u/Pictures")));
+        struct stat info {};
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    umask(savedMask);
 }
 
 } // namespace

@@ -138,3 +138,40 @@ TEST_F(ViewerStartCloseTest, AHandedOverImageShowsInItsFolderAndExitCloses) {
 }
 
 } // namespace
+
+namespace {
+
+// A termination signal cannot ask: a large rotated image, which a window close would save
+// without a word, is left as it is on disk, and the close goes on as usual (settings written).
+TEST_F(ViewerStartCloseTest, ASessionEndThatCannotAskLeavesAModifiedImageUntouched) {
+    const QString folder = root.filePath(QStringLiteral("Big"));
+    QDir().mkpath(folder);
+    QImage big(640, 480, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    const QString path = JoinPath(folder, QStringLiteral("a.png"));
+    ASSERT_TRUE(big.save(path, "PNG"));
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    Open(folder);
+    ASSERT_TRUE(WaitFor([this] { return Form().HasImage(); }));
+    ASSERT_TRUE(Form().AutoSaveImages());
+    Form().TransformImage(1);
+    ASSERT_TRUE(Form().ImageModified());
+    WriteRegString("MenuVisible", QStringLiteral("unset"));
+
+    // A dialog that happens to be open is dismissed rather than left waiting for an answer.
+    QTimer::singleShot(0, &Form(), [this] { Form().CloseForSessionEnd(false); });
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Open"), QStringLiteral("Waiting"),
+                    QMessageBox::Ok | QMessageBox::Cancel, &Form());
+    box.exec();
+    EXPECT_TRUE(WaitFor([this] { return Form().ShuttingDown(); }, 5000));
+
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(ReadRegString("MenuVisible"), QStringLiteral("True"));
+}
+
+} // namespace

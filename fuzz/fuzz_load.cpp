@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// The whole loading path: arbitrary bytes saved under one of the supported extensions (picked
+// by the first byte), loaded fitted into the thumbnail box as the filmstrip does and at full
+// size as the viewer does. This reaches every decoder, the libraries' ones included, through
+// the extension table.
+#include "imaging/AppError.h"
+#include "imaging/Bitmap.h"
+#include "imaging/JpegImage.h"
+#include "imaging/Picture.h"
+#include "imaging/PictureLoading.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+// Fontconfig keeps what it loads for metafile text in process-wide caches, which the leak
+// checker would report as leaks of the input that first needed them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
+namespace {
+
+constexpr const char* Extensions[] = {".jpg", ".jpeg", ".bmp", ".ico", ".png",
+                                      ".wmf", ".emf",  ".gif", ".pcx"};
+
+const QString& InputFolder() {
+    static QTemporaryDir folder;
+    static const QString path = folder.path();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Metafile text needs fonts, and fonts need a GUI application.
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_load";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+    if (size < 1)
+        return 0;
+
+    const QString path = InputFolder() + QStringLiteral("/input") +
+                         QString::fromLatin1(Extensions[data[0] % std::size(Extensions)]);
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char*>(data + 1), qint64(size - 1));
+    }
+
+    // Thumbnail: reduced decoding, drawn into the target at the fitted size.
+    try {
+        TBitmap target;
+        TJPEGImage jpeg;
+        TPicture picture;
+        QString text;
+        int fittedWidth = 0;
+        int fittedHeight = 0;
+        LoadFittedPicture(path, 76, 76, &target, text, true, jpeg, picture, fittedWidth,
+                          fittedHeight);
+    } catch (const AppError&) {
+    }
+
+    // Full size, as the viewer loads it; large pictures are only decoded, so one input stays
+    // fast.
+    try {
+        TPicture picture;
+        picture.LoadFromFile(path);
+        if (qint64(picture.Width()) * picture.Height() <= (qint64(1) << 22)) {
+            QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            picture.Graphic()->StretchDraw(painter, QRect(0, 0, 32, 32));
+        }
+    } catch (const AppError&) {
+    }
+    return 0;
+}
