@@ -3,11 +3,21 @@
 
 #include "settings/DesktopEntry.h"
 
+#include <QStandardPaths>
+
 QString FallbackIconThemeName() {
     return QStringLiteral("breeze");
 }
 
 void UseFallbackIconTheme() {
+    // Some platform plugins (offscreen, for one) name no folders to look for themes in: the
+    // desktop's data folders are where themes are installed.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (const QString icons = data + QStringLiteral("/icons"); !searchPaths.contains(icons))
+            searchPaths << icons;
+    QIcon::setThemeSearchPaths(searchPaths);
     QIcon::setFallbackThemeName(FallbackIconThemeName());
     const QString current = QIcon::themeName();
     if (current.isEmpty() || current == QLatin1String("hicolor"))
