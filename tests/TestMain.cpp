@@ -2,6 +2,7 @@
 // Test entry shared by every test program: a headless application whose HOME and XDG folders
 // live in a temporary folder, so no test ever touches the user's own settings or caches.
 #include "imaging/GenUtilUnit.h"
+#include "platform/IconTheme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
 
     QApplication app(argc, argv);
+    // The pictures on buttons come from the same icon theme as in the program.
+    UseFallbackIconTheme();
     // Test programs run side by side from one folder: each gets a temporary folder of its own
     // rather than the shared one beside the program.
     SetTempFolderOverride(root + QStringLiteral("/cache/orvo"));

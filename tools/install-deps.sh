@@ -9,6 +9,10 @@ packages=(
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev
     libgtest-dev
     libgl-dev xdg-utils
+    # run time: the icon theme the buttons fall back to, and Qt's SVG icon engine for it
+    breeze-icon-theme libqt6svg6
+    # install checks: desktop entry and AppStream validators, the Debian package tools
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

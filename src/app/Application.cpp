@@ -3,6 +3,7 @@
 
 #include "dialogs/HelpDlgUnit.h"
 #include "imaging/AppError.h"
+#include "platform/IconTheme.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ QString ApplicationTitle() {
 OrvoApplication::OrvoApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(ApplicationTitle());
     setOrganizationName(QStringLiteral("Tamblin"));
+    // Every window, the about window included, shows the program's own icon; the desktop
+    // matches the windows to the installed desktop entry of the same name.
+    setWindowIcon(ProgramIcon());
+    setDesktopFileName(ProgramIconName());
+    UseFallbackIconTheme();
 }
 
 bool OrvoApplication::notify(QObject* receiver, QEvent* event) {

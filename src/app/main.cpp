@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program's entry: one running copy per user, the maintenance switches, and the windows.
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "dialogs/Dialogs.h"
 #include "settings/FileAssociations.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSessionManager>
+
+#include <cstdio>
 
 namespace {
 
@@ -69,10 +72,33 @@ void CloseAtSessionEnd(OrvoApplication& app, TMainForm& mainForm,
                      });
 }
 
+// Answers --help, --version or a refused "--" option on the terminal. Nothing else happens:
+// no lock is taken and a running copy is not told anything.
+int AnswerTerminalOption(int argc, char** argv, const TerminalRequest& request) {
+    QCoreApplication app(argc, argv);
+    QString text;
+    switch (request.option) {
+    case TerminalOption::Help:
+        text = UsageText();
+        break;
+    case TerminalOption::Version:
+        text = VersionText();
+        break;
+    default:
+        std::fputs(UnknownOptionText(request.argument).toLocal8Bit().constData(), stderr);
+        return UsageErrorStatus;
+    }
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const QStringList args = ArgumentsOf(argc, argv);
+    if (const TerminalRequest request = FindTerminalOption(args);
+        request.option != TerminalOption::None)
+        return AnswerTerminalOption(argc, argv, request);
 
     SingleInstance instance;
     const SingleInstance::Role role = instance.Claim();

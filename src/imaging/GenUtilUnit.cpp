@@ -53,10 +53,19 @@ QString StartExePath() {
     return QDir::cleanPath(QDir::current().absoluteFilePath(arg0));
 }
 
+QString InstalledDataFolder() {
+    const QString exe = LongExePath();
+    if (exe.isEmpty())
+        return QString();
+    const QString folder = QDir::cleanPath(QFileInfo(exe).absolutePath() + QLatin1Char('/') +
+                                           QStringLiteral(ORVO_DATA_FROM_BIN));
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
 QList<TempFolderCandidate> TempFolderCandidates() {
     QList<TempFolderCandidate> candidates;
     const QString exe = LongExePath();
-    if (!exe.isEmpty())
+    if (!exe.isEmpty() && InstalledDataFolder().isEmpty())
         candidates.append(
             {JoinPath(QFileInfo(exe).absolutePath(), QStringLiteral("orvotemp")), false});
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);

@@ -13,11 +13,17 @@ QString LongExePath();
 // The path the program was started by (argument zero), made absolute without resolving links.
 QString StartExePath();
 
+// The program's data folder of an installed layout (<prefix>/share/orvo-image-browser-2 for
+// <prefix>/bin/Pixdeck2), found from the running program's place; empty when the program runs
+// from its build folder or the folder is missing.
+QString InstalledDataFolder();
+
 // The program's private temporary folder, created when needed (mode 0700) and cached.
 // Throws AppError("Cannot create " + last path tried) when no candidate works.
 QString TempFolder();
-// The places TempFolder tries, in order: beside the program, in the user's cache folder,
-// in the system's temporary folder. Parents are created only for the cache folder.
+// The places TempFolder tries, in order: beside the program (not for an installed program,
+// whose folder is shared by everyone), in the user's cache folder, in the system's temporary
+// folder. Parents are created only for the cache folder.
 struct TempFolderCandidate {
     QString path;
     bool createParents;

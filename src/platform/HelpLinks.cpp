@@ -18,7 +18,11 @@ QUrl UpdatesUrl() {
 }
 
 QString KeyboardGuidePath() {
-    return JoinPath(QFileInfo(LongExePath()).path(), KeyboardGuideFileName());
+    // Installed, the guide lives in the program's data folder; in the build folder, beside the
+    // program.
+    const QString data = InstalledDataFolder();
+    return JoinPath(data.isEmpty() ? QFileInfo(LongExePath()).path() : data,
+                    KeyboardGuideFileName());
 }
 
 bool VisitWebsite() {

@@ -11,7 +11,7 @@
 // The maker's web site (the address the about window shows) and its updates page.
 QUrl MakerWebsiteUrl();
 QUrl UpdatesUrl();
-// The keyboard guide beside the running program.
+// The keyboard guide: in the installed data folder, else beside the running program.
 QString KeyboardGuidePath();
 
 // "Visit Website...": the web site in the default browser.

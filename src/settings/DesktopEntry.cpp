@@ -54,6 +54,37 @@ QString ExecLine(const QString& programPath) {
     return QuoteExecArgument(programPath) + QStringLiteral(" /nosplash %f");
 }
 
+// The name the user's entry had before it took the program's id.
+QString EarlierDesktopEntryPath() {
+    return JoinPath(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation),
+                    QStringLiteral("orvo-image-browser-2.desktop"));
+}
+
+QByteArray EntryText(const QString& exec, const QString& tryExec) {
+    const QStringList lines{
+        QStringLiteral("[Desktop Entry]"),
+        QStringLiteral("Type=Application"),
+        QStringLiteral("Version=1.0"),
+        QStringLiteral("Name=Orvo Image Browser 2"),
+        QStringLiteral("GenericName=Image Browser"),
+        QStringLiteral("Comment=Browse, view and convert images"),
+        QStringLiteral("Exec=") + exec,
+        QStringLiteral("TryExec=") + tryExec,
+        QStringLiteral("Icon=") + ProgramAppId(),
+        QStringLiteral("Terminal=false"),
+        QStringLiteral("Categories=Graphics;Viewer;"),
+        QStringLiteral("Keywords=image;photo;picture;viewer;browser;slideshow;"),
+        QStringLiteral("MimeType=") + ProgramMimeTypes().join(QLatin1Char(';')) + QLatin1Char(';'),
+    };
+    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}
+
+// The program's icon as drawn, from the program's resources.
+QByteArray ProgramIconSvg() {
+    QFile file(QStringLiteral(":/icons/") + ProgramAppId() + QStringLiteral(".svg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 QStringList MimeTypesForExtension(const QString& extension) {
@@ -77,8 +108,18 @@ QStringList ProgramMimeTypes() {
     return types;
 }
 
+QString ProgramAppId() {
+    return QStringLiteral("com.tamblin.OrvoImageBrowser2");
+}
+
 QString DesktopEntryId() {
-    return QStringLiteral("orvo-image-browser-2.desktop");
+    return ProgramAppId() + QStringLiteral(".desktop");
+}
+
+QString UserIconPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/icons/hicolor/scalable/apps/") + ProgramAppId() +
+           QStringLiteral(".svg");
 }
 
 QString DesktopEntryPath() {
@@ -106,21 +147,11 @@ QString QuoteExecArgument(const QString& argument) {
 }
 
 QByteArray DesktopEntryText(const QString& programPath) {
-    QStringList lines{
-        QStringLiteral("[Desktop Entry]"),
-        QStringLiteral("Type=Application"),
-        QStringLiteral("Version=1.0"),
-        QStringLiteral("Name=Orvo Image Browser 2"),
-        QStringLiteral("GenericName=Image Browser"),
-        QStringLiteral("Comment=Browse, view and convert images"),
-        QStringLiteral("Exec=") + EscapeValue(ExecLine(programPath)),
-        QStringLiteral("TryExec=") + EscapeValue(programPath),
-        QStringLiteral("Icon=image-x-generic"),
-        QStringLiteral("Terminal=false"),
-        QStringLiteral("Categories=Graphics;Viewer;RasterGraphics;2DGraphics;"),
-        QStringLiteral("MimeType=") + ProgramMimeTypes().join(QLatin1Char(';')) + QLatin1Char(';'),
-    };
-    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    return EntryText(EscapeValue(ExecLine(programPath)), EscapeValue(programPath));
+}
+
+QByteArray InstalledDesktopEntryText() {
+    return EntryText(QStringLiteral("Pixdeck2 %F"), QStringLiteral("Pixdeck2"));
 }
 
 bool DesktopEntryStartsProgram(const QString& path, const QString& programPath) {
@@ -141,9 +172,15 @@ void InstallDesktopEntry(const QString& programPath) {
     QDir().mkpath(QFileInfo(path).path());
     const QByteArray text = DesktopEntryText(programPath);
     QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
+    if (!existing.open(QIODevice::ReadOnly) || existing.readAll() != text)
+        WriteFileAtomically(path, text);
+    const QByteArray icon = ProgramIconSvg();
+    QFile existingIcon(UserIconPath());
+    if (icon.isEmpty() ||
+        (existingIcon.open(QIODevice::ReadOnly) && existingIcon.readAll() == icon))
         return;
-    WriteFileAtomically(path, text);
+    QDir().mkpath(QFileInfo(UserIconPath()).path());
+    WriteFileAtomically(UserIconPath(), icon);
 }
 
 void FixDesktopEntry(const QString& longPath, const QString& startPath) {
@@ -154,6 +191,15 @@ void FixDesktopEntry(const QString& longPath, const QString& startPath) {
 }
 
 void RemoveDesktopEntry(const QString& programPath) {
-    if (DesktopEntryStartsProgram(DesktopEntryPath(), programPath))
-        QFile::remove(DesktopEntryPath());
+    if (DesktopEntryStartsProgram(EarlierDesktopEntryPath(), programPath))
+        QFile::remove(EarlierDesktopEntryPath());
+    if (!DesktopEntryStartsProgram(DesktopEntryPath(), programPath))
+        return;
+    QFile::remove(DesktopEntryPath());
+    // The icon only when it is the one this program wrote.
+    QFile icon(UserIconPath());
+    if (icon.open(QIODevice::ReadOnly) && icon.readAll() == ProgramIconSvg()) {
+        icon.close();
+        QFile::remove(UserIconPath());
+    }
 }

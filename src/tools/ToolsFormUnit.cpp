@@ -7,6 +7,7 @@
 #include "dialogs/HelpDlgUnit.h"
 #include "imaging/AppError.h"
 #include "imaging/GenUtilWidgets.h"
+#include "platform/IconTheme.h"
 #include "tools/ToolBoxHost.h"
 
 #include <QCheckBox>
@@ -74,22 +75,22 @@ TToolBox::TToolBox(ToolBoxHost& host, QWidget* parent)
 
 void TToolBox::CreateRotateFlipGroups() {
     QGroupBox* rotate = MakeGroup(this, QStringLiteral("Rotate"), QRect(8, 4, 136, 56));
-    AddPictureButton(rotate, "SBtnRotateCW", QStringLiteral("\u21BB"), QRect(10, 22, 32, 26),
+    AddPictureButton(rotate, "SBtnRotateCW", {"object-rotate-right"}, QRect(10, 22, 32, 26),
                      "90\u00B0 Clockwise|Rotate Image 90\u00B0 Clockwise",
                      [this] { host_.TransformImage(Code(TransformMode::Rotate90Clockwise)); });
-    AddPictureButton(rotate, "SBtnRotateCCW", QStringLiteral("\u21BA"), QRect(48, 22, 32, 26),
+    AddPictureButton(rotate, "SBtnRotateCCW", {"object-rotate-left"}, QRect(48, 22, 32, 26),
                      "90\u00B0 Counter Clockwise|Rotate Image 90\u00B0 Counter Clockwise", [this] {
                          host_.TransformImage(Code(TransformMode::Rotate90CounterClockwise));
                      });
-    AddPictureButton(rotate, "SBtnRotateFull", QStringLiteral("180\u00B0"), QRect(86, 22, 32, 26),
+    AddCommandButton(rotate, "SBtnRotateFull", QStringLiteral("180\u00B0"), QRect(86, 22, 32, 26),
                      "Full 180\u00B0|Rotate Image Full 180\u00B0",
                      [this] { host_.TransformImage(Code(TransformMode::Rotate180)); });
 
     QGroupBox* flip = MakeGroup(this, QStringLiteral("Flip"), QRect(152, 4, 92, 56));
-    AddPictureButton(flip, "SBtnFlipHorz", QStringLiteral("\u21C6"), QRect(12, 22, 30, 26),
+    AddPictureButton(flip, "SBtnFlipHorz", {"object-flip-horizontal"}, QRect(12, 22, 30, 26),
                      "Flip Horizontally|Flip Image Horizontally",
                      [this] { host_.TransformImage(Code(TransformMode::FlipHorizontal)); });
-    AddPictureButton(flip, "SBtnFlipVert", QStringLiteral("\u21C5"), QRect(50, 22, 30, 26),
+    AddPictureButton(flip, "SBtnFlipVert", {"object-flip-vertical"}, QRect(50, 22, 30, 26),
                      "Flip Vertically|Flip Image Vertically",
                      [this] { host_.TransformImage(Code(TransformMode::FlipVertical)); });
 }
@@ -106,11 +107,11 @@ void TToolBox::CreateResizeGroup() {
     cbProportional_->setObjectName(QStringLiteral("CbProportional"));
     cbProportional_->setGeometry(10, 78, 150, 22);
     cbProportional_->setChecked(sizes_.Proportional());
-    sbtnResize_ =
-        AddPictureButton(group, "SBtnResize", QStringLiteral("\u2922"), QRect(162, 74, 30, 26),
-                         "Resize Image|Resize Image", [this] { SBtnResizeClick(); });
+    sbtnResize_ = AddPictureButton(group, "SBtnResize", {"transform-scale", "zoom-fit-best"},
+                                   QRect(162, 74, 30, 26), "Resize Image|Resize Image",
+                                   [this] { SBtnResizeClick(); });
     sbtnResetSizes_ = AddPictureButton(
-        group, "SBtnResetSizes", QStringLiteral("\u21B6"), QRect(196, 74, 30, 26),
+        group, "SBtnResetSizes", {"edit-undo"}, QRect(196, 74, 30, 26),
         "Revert Width and Height|Revert Width and Height to Current Image Width and Height",
         [this] { ResetSizes(); });
 
@@ -147,10 +148,20 @@ void TToolBox::CreateFileButtons() {
     connect(sbtnCancel_, &QPushButton::clicked, this, &QWidget::close);
 }
 
-QPushButton* TToolBox::AddPictureButton(QWidget* parent, const char* name, const QString& glyph,
+QPushButton* TToolBox::AddPictureButton(QWidget* parent, const char* name,
+                                        std::initializer_list<const char*> icon,
                                         const QRect& geometry, const char* hint,
                                         std::function<void()> command) {
-    QPushButton* button = MakeDialogButton(parent, glyph, geometry, name);
+    QPushButton* button =
+        AddCommandButton(parent, name, QString(), geometry, hint, std::move(command));
+    button->setIcon(ThemeIcon(icon));
+    return button;
+}
+
+QPushButton* TToolBox::AddCommandButton(QWidget* parent, const char* name, const QString& caption,
+                                        const QRect& geometry, const char* hint,
+                                        std::function<void()> command) {
+    QPushButton* button = MakeDialogButton(parent, caption, geometry, name);
     ApplyHint(button, hint);
     connect(button, &QPushButton::clicked, this,
             [this, command = std::move(command)] { RunCommand(command); });

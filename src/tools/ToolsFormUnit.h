@@ -57,10 +57,14 @@ private:
     void CreateRotateFlipGroups();
     void CreateResizeGroup();
     void CreateFileButtons();
-    // A button showing a picture (here a glyph) with its "short|long" hint, running `command`.
-    QPushButton* AddPictureButton(QWidget* parent, const char* name, const QString& glyph,
+    // A button with a caption and its "short|long" hint, running `command`.
+    QPushButton* AddCommandButton(QWidget* parent, const char* name, const QString& caption,
                                   const QRect& geometry, const char* hint,
                                   std::function<void()> command);
+    // The same showing a picture from the icon theme (the first of `icon` it knows).
+    QPushButton* AddPictureButton(QWidget* parent, const char* name,
+                                  std::initializer_list<const char*> icon, const QRect& geometry,
+                                  const char* hint, std::function<void()> command);
     // Runs one button's command; an error is shown in the program's error box.
     void RunCommand(const std::function<void()>& command);
     // Takes the shown image's size, runs `change` on the sizes and shows the result.

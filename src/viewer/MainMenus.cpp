@@ -8,6 +8,7 @@
 #include "folderview/FolderViewUnit.h"
 #include "imaging/PictureTransforms.h"
 #include "platform/HelpLinks.h"
+#include "platform/IconTheme.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,7 +20,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -57,37 +57,93 @@ protected:
 struct ButtonSpec {
     const char* name;
     int left;
-    const char* glyph; // text shown when no standard icon fits
-    QStyle::StandardPixmap icon;
-    const char* hint; // short text | long text
+    std::initializer_list<const char*> icon; // theme names, the first one the theme knows
+    const char* hint;                        // short text | long text
 };
 
-constexpr QStyle::StandardPixmap NoIcon = QStyle::SP_CustomBase;
-
 const ButtonSpec ToolButtons[] = {
-    {"SBtnOpen", 5, "", QStyle::SP_DirOpenIcon,
+    {"SBtnOpen",
+     5,
+     {"document-open"},
      "Open Image Folder|Open a Folder of Images to Browse. [Ctrl+O]"},
-    {"SBtnSave", 40, "", QStyle::SP_DialogSaveButton, "Save|Save Current Image. [Ctrl+S]"},
-    {"SBtnPrint", 75, "Pr", NoIcon, "Print|Print Current Image. [Ctrl+P]"},
-    {"SBtnEmail", 110, "@", NoIcon, "Email|Email Selected Image(s). [Ctrl+E]"},
-    {"SBtnPrevious", 150, "\u25C0", NoIcon, "Previous Image|View Previous Image. [P]"},
-    {"SBtnNext", 185, "\u25B6", NoIcon, "Next Image|View Next Image. [N]"},
-    {"SBtnSlideShow", 220, "\u25B7", NoIcon,
+    {"SBtnSave", 40, {"document-save"}, "Save|Save Current Image. [Ctrl+S]"},
+    {"SBtnPrint", 75, {"document-print"}, "Print|Print Current Image. [Ctrl+P]"},
+    {"SBtnEmail", 110, {"mail-send"}, "Email|Email Selected Image(s). [Ctrl+E]"},
+    {"SBtnPrevious", 150, {"go-previous"}, "Previous Image|View Previous Image. [P]"},
+    {"SBtnNext", 185, {"go-next"}, "Next Image|View Next Image. [N]"},
+    {"SBtnSlideShow",
+     220,
+     {"media-playback-start"},
      "Start/Stop Slide Show.|Slide Show: Press [S] to Start and Stop, [P] to Pause, [V] to "
      "View Options."},
-    {"SBtnZoomOut", 260, "\u2212", NoIcon, "Zoom Out|Zoom Out from Image. [-]"},
-    {"SBtnZoomIn", 295, "+", NoIcon, "Zoom In|Zoom In on Image. [+]"},
-    {"SBtnRotateCCW", 395, "\u21BA", NoIcon,
+    {"SBtnZoomOut", 260, {"zoom-out"}, "Zoom Out|Zoom Out from Image. [-]"},
+    {"SBtnZoomIn", 295, {"zoom-in"}, "Zoom In|Zoom In on Image. [+]"},
+    {"SBtnRotateCCW",
+     395,
+     {"object-rotate-left"},
      "Rotate 90\u00B0 Counter Clockwise|Rotate Image 90\u00B0 Counter Clockwise [Ctrl+L]"},
-    {"SBtnRotateCW", 430, "\u21BB", NoIcon,
+    {"SBtnRotateCW",
+     430,
+     {"object-rotate-right"},
      "Rotate 90\u00B0 Clockwise|Rotate Image 90\u00B0 Clockwise [Ctrl+R]"},
-    {"SBtnTools", 470, "T", NoIcon,
+    {"SBtnTools",
+     470,
+     {"tools", "applications-utilities", "preferences-system"},
      "Open Toolbox Window|Use the Toolbox to Flip, Rotate, or Resize the Current Image. "
      "[Ctrl+T]"},
-    {"SBtnAutoFit", 510, "\u2922", NoIcon,
+    {"SBtnAutoFit",
+     510,
+     {"zoom-fit-best"},
      "Auto-fit|Automatically Fit Image to Viewing Window. [F12]"},
-    {"SBtnHide", 545, "\u25A3", NoIcon,
+    {"SBtnHide",
+     545,
+     {"view-fullscreen"},
      "Full Screen Mode|Hide Everything but the Currrent Image. [F11]"},
+};
+
+// Menu items that carry a picture, by object name. Check items show their check mark instead.
+struct ItemIcon {
+    const char* item;
+    std::initializer_list<const char*> icon;
+};
+
+const ItemIcon MenuIcons[] = {
+    {"OpenImage1", {"document-open"}},
+    {"CloseCurrentFolder1", {"document-close", "window-close"}},
+    {"CloseFolder1", {"document-close", "window-close"}},
+    {"SaveCtrlS1", {"document-save"}},
+    {"SaveAs1", {"document-save-as"}},
+    {"Rename1", {"edit-rename"}},
+    {"Delete1", {"edit-delete"}},
+    {"SetasDesktopWallpaper1", {"preferences-desktop-wallpaper"}},
+    {"SetAsDesktopWallpaper2", {"preferences-desktop-wallpaper"}},
+    {"CopyToClipboard1", {"edit-copy"}},
+    {"CopyToClipboard2", {"edit-copy"}},
+    {"FileProperties1", {"document-properties"}},
+    {"PrinterSetup1", {"document-page-setup", "printer"}},
+    {"PrintCtrlP1", {"document-print"}},
+    {"Exit1", {"application-exit"}},
+    {"ReloadImageF51", {"view-refresh"}},
+    {"oolBox1", {"tools", "applications-utilities", "preferences-system"}},
+    {"Options1", {"configure", "preferences-system"}},
+    {"VisitWebsite1", {"internet-services", "applications-internet"}},
+    {"CheckforUpdates1", {"system-software-update", "view-refresh"}},
+    {"KeyboardShortcutGuide1", {"help-keyboard-shortcuts", "help-contents"}},
+    {"About1", {"help-about"}},
+    {"PreviousImage1", {"go-previous"}},
+    {"NextImage1", {"go-next"}},
+    {"SlideShow1", {"media-playback-start"}},
+    {"PauseHoldH1", {"media-playback-pause"}},
+    {"ZoomIn101", {"zoom-in"}},
+    {"ZoomOut101", {"zoom-out"}},
+    {"ZoomToFit1", {"zoom-fit-best"}},
+    {"ZoomTo1001", {"zoom-original"}},
+    {"N90Clockwise1", {"object-rotate-right"}},
+    {"N90CounterClockwise1", {"object-rotate-left"}},
+    {"Horizontal1", {"object-flip-horizontal"}},
+    {"Vertical1", {"object-flip-vertical"}},
+    {"AdvancedFolderView1", {"view-list-details"}},
+    {"AdvancedFolderView2", {"view-list-details"}},
 };
 
 bool IsNamed(const ButtonSpec& spec, const char* name) {
@@ -140,10 +196,7 @@ void TMainForm::CreateToolBar(QWidget* parent) {
         button->setObjectName(QString::fromLatin1(spec.name));
         button->setGeometry(spec.left, 4, 30, 25);
         button->setAutoRaise(true);
-        if (spec.icon != NoIcon)
-            button->setIcon(style()->standardIcon(spec.icon));
-        else
-            button->setText(QString::fromUtf8(spec.glyph));
+        button->setIcon(ThemeIcon(spec.icon));
         ApplyHint(button, QString::fromUtf8(spec.hint));
         button->setEnabled(IsNamed(spec, "SBtnOpen") || IsNamed(spec, "SBtnAutoFit") ||
                            IsNamed(spec, "SBtnHide"));
@@ -341,6 +394,10 @@ void TMainForm::CreatePopupMenus() {
     connect(tabAdvancedFolderView_, &QAction::triggered, this, &TMainForm::FloatCurrentFolder);
     closeFolder1_ = AddItem(tabPopupMenu_, "CloseFolder1", QStringLiteral("Close Folder"));
     connect(closeFolder1_, &QAction::triggered, this, &TMainForm::CloseCurrentFolder);
+
+    for (const ItemIcon& entry : MenuIcons)
+        if (QAction* item = Item(entry.item))
+            item->setIcon(ThemeIcon(entry.icon));
 }
 
 void TMainForm::ConnectViewerCommands() {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/PleaseWaitPanel.h"
 
+#include "platform/IconTheme.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -37,7 +38,8 @@ TPleaseWaitPanel::TPleaseWaitPanel(QWidget* parent) : QWidget(parent) {
         this);
     openBtnImage_ = new QLabel(this);
     openBtnImage_->setObjectName(QStringLiteral("OpenBtnImage"));
-    openBtnImage_->setPixmap(style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(32, 32));
+    // The open button's own picture.
+    openBtnImage_->setPixmap(ThemeIcon({"document-open"}).pixmap(32, 32));
     openBtnImage_->adjustSize();
     openBtnImage_->setCursor(Qt::PointingHandCursor);
     for (QLabel* label : {lblToOpenImage_, lblToOpen_, openBtnImage_})

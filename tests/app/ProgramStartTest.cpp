@@ -134,6 +134,36 @@ TEST_F(ProgramStartTest, ALockLeftByACrashedCopyIsTakenOver) {
     EXPECT_EQ(next.exitCode(), 0);
 }
 
+// --help and --version answer even while a copy runs, without telling it anything; an unknown
+// "--" option is refused with one line and status 2.
+TEST_F(ProgramStartTest, TerminalOptionsAnswerWithoutTouchingTheRunningCopy) {
+    SingleInstance running;
+    ASSERT_TRUE(running.TryBecomeFirst());
+    ASSERT_TRUE(running.Listen());
+    QSignalSpy received(&running, &SingleInstance::MacroReceived);
+    struct Case {
+        QString option;
+        int status;
+        const char* stdoutStart;
+        qsizetype stderrLines;
+    };
+    for (const Case& c : {Case{QStringLiteral("--help"), 0, "Usage: Pixdeck2", 0},
+                          Case{QStringLiteral("--version"), 0, "Pixdeck2 (Orvo", 0},
+                          Case{QStringLiteral("--bogus"), 2, "", 1}}) {
+        QProcess process;
+        process.start(Program, {c.option});
+        ASSERT_TRUE(process.waitForFinished(10000)) << c.option.toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.status) << c.option.toStdString();
+        const QByteArray out = process.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith(c.stdoutStart)) << out.toStdString();
+        EXPECT_EQ(c.stdoutStart[0] == '\0', out.isEmpty());
+        EXPECT_EQ(process.readAllStandardError().count('\n'), c.stderrLines);
+    }
+    // A hand-off, had one been sent, would have arrived by now.
+    EXPECT_FALSE(received.wait(300));
+}
+
 TEST_F(ProgramStartTest, InstallTwiceThenUninstall) {
     ASSERT_EQ(RunToEnd({QStringLiteral("-install")}), 0);
     QFile store(ClassesStorePath());

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString Ours = QStringLiteral("orvo-image-browser-2.desktop");
+const QString Ours = QStringLiteral("com.tamblin.OrvoImageBrowser2.desktop");
 const QString Png = QStringLiteral(".png");
 
 void WriteFile(const QString& path, const QByteArray& text) {
@@ -70,7 +70,7 @@ TEST_F(DesktopDefaultsTest, SetMakesUsTheDefaultAndKeepsTheRestOfTheFile) {
                               "image/png=paint.desktop;\n"
                               "\n"
                               "[Removed Associations]\n"
-                              "image/png=orvo-image-browser-2.desktop;broken.desktop;\n";
+                              "image/png=com.tamblin.OrvoImageBrowser2.desktop;broken.desktop;\n";
     WriteFile(UserList(), before);
     EXPECT_EQ(PngDefault(), QStringLiteral("viewer.desktop"));
     EXPECT_FALSE(IsDesktopDefault(places, Png));
@@ -80,7 +80,7 @@ TEST_F(DesktopDefaultsTest, SetMakesUsTheDefaultAndKeepsTheRestOfTheFile) {
     EXPECT_EQ(ReadFile(UserList()),
               QByteArray("# hand-written\n"
                          "[Default Applications]\n"
-                         "image/png=orvo-image-browser-2.desktop;viewer.desktop;\n"
+                         "image/png=com.tamblin.OrvoImageBrowser2.desktop;viewer.desktop;\n"
                          "text/plain=editor.desktop;\n"
                          "\n"
                          "[Added Associations]\n"
@@ -121,7 +121,7 @@ TEST_F(DesktopDefaultsTest, AnAddedAssociationOnlyWhereOurEntryLacksTheTypeAndNo
          nullptr,
          ".png",
          "image/png",
-         "orvo-image-browser-2.desktop;paint.desktop;",
+         "com.tamblin.OrvoImageBrowser2.desktop;paint.desktop;",
          {Ours, paint}},
         {"our entry lacks the type",
          "image/png;",
@@ -171,14 +171,15 @@ TEST_F(DesktopDefaultsTest, EveryNameOfTheTypeIsSetAndOnlyThatExtensionsTypes) {
 TEST_F(DesktopDefaultsTest, TheDesktopsOwnFileComesFirst) {
     WriteFile(places.configHome + QStringLiteral("/gnome-mimeapps.list"),
               "[Default Applications]\nimage/png=viewer.desktop;\n");
-    WriteFile(UserList(), "[Default Applications]\nimage/png=orvo-image-browser-2.desktop;\n");
+    WriteFile(UserList(),
+              "[Default Applications]\nimage/png=com.tamblin.OrvoImageBrowser2.desktop;\n");
     EXPECT_EQ(PngDefault(), QStringLiteral("viewer.desktop"));
     EXPECT_FALSE(IsDesktopDefault(places, Png));
 
     EXPECT_TRUE(SetDesktopDefault(places, Png));
     EXPECT_EQ(ReadFile(places.configHome + QStringLiteral("/gnome-mimeapps.list")),
               QByteArray("[Default Applications]\n"
-                         "image/png=orvo-image-browser-2.desktop;viewer.desktop;\n"));
+                         "image/png=com.tamblin.OrvoImageBrowser2.desktop;viewer.desktop;\n"));
     RemoveDesktopDefault(places, Png);
     EXPECT_EQ(PngDefault(), QStringLiteral("viewer.desktop"));
 }
@@ -209,10 +210,11 @@ TEST_F(DesktopDefaultsTest, TheDefaultIsTheFirstInstalledAndAssociatedApplicatio
         {"[Default Applications]\nimage/png=vendor-app.desktop;\n", "", "vendor-app.desktop"},
         // the user's file before the system's; the system's when the user's names none
         {"[Default Applications]\nimage/png=viewer.desktop;\n",
-         "[Default Applications]\nimage/png=orvo-image-browser-2.desktop;\n", "viewer.desktop"},
+         "[Default Applications]\nimage/png=com.tamblin.OrvoImageBrowser2.desktop;\n",
+         "viewer.desktop"},
         {"[Default Applications]\ntext/plain=text.desktop;\n",
-         "[Default Applications]\nimage/png=orvo-image-browser-2.desktop;\n",
-         "orvo-image-browser-2.desktop"},
+         "[Default Applications]\nimage/png=com.tamblin.OrvoImageBrowser2.desktop;\n",
+         "com.tamblin.OrvoImageBrowser2.desktop"},
     };
     for (const Case& c : cases) {
         WriteFile(UserList(), c.userList);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/DesktopEntry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -75,10 +76,68 @@ TEST(DesktopEntryTest, EveryExtensionsTypesAreListed) {
     EXPECT_TRUE(MimeTypesForExtension(QStringLiteral(".tga")).isEmpty());
 }
 
+QString LineStarting(const QByteArray& text, const char* key) {
+    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String(key)))
+            return line;
+    return {};
+}
+
+// The packaged entry finds the program on the search path and takes any number of files; it
+// lists the same types and icon as the user's entry, which has its name and stands in for it.
+TEST(DesktopEntryTest, TheInstalledEntryRunsTheProgramFromThePath) {
+    const QByteArray installed = InstalledDesktopEntryText();
+    const QByteArray user = DesktopEntryText(Program);
+    EXPECT_EQ(LineStarting(installed, "Exec="), QStringLiteral("Exec=Pixdeck2 %F"));
+    EXPECT_EQ(LineStarting(installed, "TryExec="), QStringLiteral("TryExec=Pixdeck2"));
+    EXPECT_EQ(LineStarting(installed, "Icon="),
+              QStringLiteral("Icon=com.tamblin.OrvoImageBrowser2"));
+    EXPECT_EQ(LineStarting(user, "Icon="), LineStarting(installed, "Icon="));
+    EXPECT_EQ(LineStarting(user, "MimeType="), LineStarting(installed, "MimeType="));
+    EXPECT_EQ(LineStarting(installed, "Categories="),
+              QStringLiteral("Categories=Graphics;Viewer;"));
+    EXPECT_EQ(DesktopEntryId(), QStringLiteral("com.tamblin.OrvoImageBrowser2.desktop"));
+}
+
 class DesktopEntryFileTest : public testing::Test {
 protected:
-    void TearDown() override { QFile::remove(DesktopEntryPath()); }
+    void TearDown() override {
+        QFile::remove(DesktopEntryPath());
+        QFile::remove(UserIconPath());
+    }
+    static void Write(const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
 };
+
+TEST_F(DesktopEntryFileTest, TheUsersIconComesAndGoesWithTheEntry) {
+    InstallDesktopEntry(Program);
+    const QByteArray icon = ReadAll(UserIconPath());
+    EXPECT_TRUE(icon.startsWith("<?xml")) << icon.left(40).toStdString();
+    RemoveDesktopEntry(Program);
+    EXPECT_FALSE(QFileInfo::exists(UserIconPath()));
+
+    // An icon of the same name that the user drew is not ours to remove.
+    InstallDesktopEntry(Program);
+    Write(UserIconPath(), "<svg/>");
+    RemoveDesktopEntry(Program);
+    EXPECT_FALSE(QFileInfo::exists(DesktopEntryPath()));
+    EXPECT_EQ(ReadAll(UserIconPath()), QByteArray("<svg/>"));
+}
+
+TEST_F(DesktopEntryFileTest, RemoveAlsoTakesTheEntryOfTheEarlierName) {
+    const QString earlier =
+        QFileInfo(DesktopEntryPath()).path() + QStringLiteral("/orvo-image-browser-2.desktop");
+    Write(earlier, DesktopEntryText(QStringLiteral("/usr/bin/pixdeck2")));
+    RemoveDesktopEntry(Program); // another copy's entry stays
+    EXPECT_TRUE(QFileInfo::exists(earlier));
+    Write(earlier, DesktopEntryText(Program));
+    RemoveDesktopEntry(Program);
+    EXPECT_FALSE(QFileInfo::exists(earlier));
+}
 
 TEST_F(DesktopEntryFileTest, InstallWritesTheEntryIntoTheUsersApplications) {
     EXPECT_EQ(QFileInfo(DesktopEntryPath()).path(),

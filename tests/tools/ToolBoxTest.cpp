@@ -98,6 +98,20 @@ TEST_F(ToolBoxTest, IsAStayOnTopToolWindowWithItsDesignState) {
     EXPECT_EQ(fresh.SBtnCancel()->text(), QStringLiteral("Close"));
 }
 
+// Picture buttons show a picture of the icon theme, not a character standing in for one.
+TEST_F(ToolBoxTest, PictureButtonsShowThemePictures) {
+    for (const char* name : {"SBtnRotateCW", "SBtnRotateCCW", "SBtnFlipHorz", "SBtnFlipVert",
+                             "SBtnResize", "SBtnResetSizes"}) {
+        QPushButton* button = Button(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->text().isEmpty()) << name;
+        EXPECT_FALSE(button->icon().isNull()) << name;
+        EXPECT_FALSE(button->icon().name().isEmpty()) << name; // a theme icon, by its name
+    }
+    EXPECT_EQ(Button("SBtnRotateCW")->icon().name(), QStringLiteral("object-rotate-right"));
+    EXPECT_EQ(Button("SBtnRotateFull")->text(), QStringLiteral("180\u00B0"));
+}
+
 TEST_F(ToolBoxTest, HintsSplitIntoTooltipAndStatusBarText) {
     const struct {
         const char* button;
