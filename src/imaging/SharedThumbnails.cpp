@@ -11,8 +11,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <climits>
+#include <cstdio>
 #include <string_view>
 
 #ifndef ORVO_VERSION
@@ -258,17 +259,23 @@ bool TSharedThumbnails::Write(Flavour flavour, const QFileInfo& file, const QIma
     }
     tagged.setText(SoftwareKey, Software());
 
-    // Written beside its final name and renamed over it when complete.
-    QSaveFile out(folder + QLatin1Char('/') + ThumbnailFileName(FileUri(file.filePath())));
-    if (!out.open(QIODevice::WriteOnly))
+    // Written under a temporary name beside its final one and renamed over it when complete,
+    // so no reader ever sees half a file. Nothing is forced to the disk: a thumbnail lost in a
+    // crash is merely made again.
+    QTemporaryFile out(folder + QStringLiteral("/.pixdeck2-XXXXXX.png"));
+    if (!out.open())
         return false;
     out.setPermissions(OwnerOnlyFile);
     QImageWriter writer(&out, "png");
-    if (!writer.write(tagged)) {
-        out.cancelWriting();
+    if (!writer.write(tagged) || !out.flush())
         return false;
-    }
-    return out.commit();
+    out.close();
+    const QString target = folder + QLatin1Char('/') + ThumbnailFileName(FileUri(file.filePath()));
+    if (std::rename(QFile::encodeName(out.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0)
+        return false;
+    out.setAutoRemove(false); // its name is the thumbnail's now
+    return true;
 }
 
 void TSharedThumbnails::Forget(const QString& filePath) const {
