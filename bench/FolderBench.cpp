@@ -4,8 +4,10 @@
 //
 //   folderbench FOLDER [--timeout SECONDS]
 //
-// The last line reads:
+// It opens the folder twice, the shared thumbnail cache starting empty in a temporary folder;
+// the last two lines read:
 //   "folder N files: list Lms, first screen Fms, all Ams, longest stall Sms, peak P MB"
+//   "second open: all Bms, first screen Gms, longest stall Tms"
 // "longest stall" is the longest stretch the UI thread could not run a 5 ms timer: the
 // longest single piece of work the loader handed to it.
 #include "PeakMemory.h"
@@ -17,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -39,10 +42,61 @@ bool FirstScreenDone(const TFolderModel& model) {
     return true;
 }
 
+// What one opening of the folder measured.
+struct OpenFigures {
+    int files = 0;
+    double listMs = -1;
+    double firstScreenMs = -1;
+    double allMs = -1;
+    double longestStallMs = 0;
+};
+
+// Opens the folder with a fresh model and loader and waits until every thumbnail is rendered
+// (or the timeout passes).
+OpenFigures OpenOnce(const QString& folder, int timeoutSeconds) {
+    BenchHost host;
+    TFolderModel model(host);
+    OpenFigures figures;
+    QElapsedTimer clock;
+    clock.start();
+    model.OpenFolder(folder);
+    figures.listMs = clock.nsecsElapsed() / 1e6;
+    figures.files = model.FileCount();
+    std::printf("listed %d files and selected %s in %.1f ms\n", figures.files,
+                qPrintable(model.FirstSelected()), figures.listMs);
+
+    QEventLoop loop;
+    // Times count from the start of the listing.
+    const StallProbe probe([&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (figures.firstScreenMs < 0 && FirstScreenDone(model))
+            figures.firstScreenMs = now / 1e6;
+        if (model.LoadedCount() >= figures.files) {
+            figures.allMs = now / 1e6;
+            loop.quit();
+        }
+        if (now / 1'000'000'000 > timeoutSeconds)
+            loop.quit();
+    });
+    loop.exec();
+    model.BeginClosing();
+    figures.longestStallMs = probe.LongestStallMs();
+    std::printf("first screen (%d thumbnails) %.1f ms, all %d thumbnails %.1f ms\n",
+                std::min(VisibleThumbnails, figures.files), figures.firstScreenMs,
+                model.LoadedCount(), figures.allMs);
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The desktop's shared thumbnail cache starts empty in a folder of the benchmark's own, so
+    // the first opening decodes and the second finds what the first wrote.
+    QTemporaryDir cache;
+    if (!cache.isValid())
+        return 2;
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
@@ -55,38 +109,13 @@ int main(int argc, char** argv) {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
-    BenchHost host;
-    TFolderModel model(host);
-    QElapsedTimer clock;
-    clock.start();
-    model.OpenFolder(folder);
-    const double listMs = clock.nsecsElapsed() / 1e6;
-    const int files = model.FileCount();
-    std::printf("listed %d files and selected %s in %.1f ms\n", files,
-                qPrintable(model.FirstSelected()), listMs);
-
-    double firstScreenMs = -1;
-    double allMs = -1;
-    QEventLoop loop;
-    // Times count from the start of the listing.
-    const StallProbe probe([&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (firstScreenMs < 0 && FirstScreenDone(model))
-            firstScreenMs = now / 1e6;
-        if (model.LoadedCount() >= files) {
-            allMs = now / 1e6;
-            loop.quit();
-        }
-        if (now / 1'000'000'000 > timeoutSeconds)
-            loop.quit();
-    });
-    loop.exec();
-    model.BeginClosing();
-
-    std::printf("first screen (%d thumbnails) %.1f ms, all %d thumbnails %.1f ms\n",
-                std::min(VisibleThumbnails, files), firstScreenMs, model.LoadedCount(), allMs);
+    const OpenFigures first = OpenOnce(folder, timeoutSeconds);
     std::printf("folder %d files: list %.0fms, first screen %.0fms, all %.0fms, longest stall "
                 "%.0fms, peak %.0f MB\n",
-                files, listMs, firstScreenMs, allMs, probe.LongestStallMs(), PeakMemoryMiB());
-    return allMs < 0 ? 1 : 0;
+                first.files, first.listMs, first.firstScreenMs, first.allMs, first.longestStallMs,
+                PeakMemoryMiB());
+    const OpenFigures second = OpenOnce(folder, timeoutSeconds);
+    std::printf("second open: all %.0fms, first screen %.0fms, longest stall %.0fms\n",
+                second.allMs, second.firstScreenMs, second.longestStallMs);
+    return first.allMs < 0 || second.allMs < 0 ? 1 : 0;
 }

@@ -2,22 +2,29 @@
 // Thumbnail benchmark: renders a 76 x 76 thumbnail of every supported file of a folder the way
 // the thumbnail loader does, and times a bare libjpeg loop on the same JPEG files as the floor.
 //
-//   thumbbench FOLDER [--full FILE] [--rounds N]
+//   thumbbench FOLDER [--full FILE] [--rounds N] [--shared-cache]
+//
+// With --shared-cache every file goes the loader's whole way (a shared desktop thumbnail, a
+// camera's EXIF thumbnail, else a decode that writes the shared thumbnail), the shared cache
+// starting empty in a temporary folder; without it every file is decoded.
 //
 // The last line reads: "thumbs: N files, X files/s, ours/floor R".
 #include "JpegFloor.h"
 #include "PeakMemory.h"
 
+#include "folderview/ThumbnailRender.h"
 #include "imaging/AppError.h"
 #include "imaging/ImageFormats.h"
 #include "imaging/JpegImage.h"
 #include "imaging/PictureUtilUnit.h"
+#include "imaging/SharedThumbnails.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -38,8 +45,14 @@ bool IsJpeg(const QString& path) {
 // receivers, then drawn centred on a black tile.
 class ThumbRenderer {
 public:
+    explicit ThumbRenderer(const TSharedThumbnails* store) : store_(store) {}
+
     bool Render(const QString& path) {
         try {
+            if (store_) {
+                tile_ = RenderThumbnailTile(path, *store_, jpeg_, picture_).tile;
+                return true;
+            }
             QString dimensions;
             int fittedWidth = 0;
             int fittedHeight = 0;
@@ -61,6 +74,7 @@ public:
     }
 
 private:
+    const TSharedThumbnails* store_;
     TJPEGImage jpeg_;
     TPicture picture_;
     QImage tile_{ThumbBox, ThumbBox, QImage::Format_RGB32};
@@ -92,17 +106,23 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: thumbbench FOLDER [--full FILE] [--rounds N]\n");
+        std::fprintf(stderr,
+                     "usage: thumbbench FOLDER [--full FILE] [--rounds N] [--shared-cache]\n");
         return 2;
     }
     QString fullFile;
     int rounds = 1;
-    for (int i = 2; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--full"))
-            fullFile = args[i + 1];
-        else if (args[i] == QLatin1String("--rounds"))
-            rounds = std::max(1, args[i + 1].toInt());
+    bool sharedCache = false;
+    for (int i = 2; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--shared-cache"))
+            sharedCache = true;
+        else if (args[i] == QLatin1String("--full") && i + 1 < args.size())
+            fullFile = args[++i];
+        else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = std::max(1, args[++i].toInt());
     }
+    QTemporaryDir cache;
+    const TSharedThumbnails store(cache.path() + QStringLiteral("/thumbnails"), {});
 
     QStringList files;
     QDirIterator it(args[1], QDir::Files, QDirIterator::Subdirectories);
@@ -120,7 +140,7 @@ int main(int argc, char** argv) {
     for (const QString& path : files)
         ReadAll(path);
 
-    ThumbRenderer renderer;
+    ThumbRenderer renderer(sharedCache ? &store : nullptr);
     std::vector<double> oursAll, oursJpeg, floorJpeg;
     int failures = 0;
     QElapsedTimer timer;

@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
-targets=(fuzz_bmp fuzz_ico fuzz_gif fuzz_pcx fuzz_wmf fuzz_emf fuzz_load)
+targets=(fuzz_bmp fuzz_ico fuzz_gif fuzz_pcx fuzz_wmf fuzz_emf fuzz_exif fuzz_load)
 # The supported extensions in the order fuzz_load picks them by its first input byte.
 load_extensions=(jpg jpeg bmp ico png wmf emf gif pcx)
 
@@ -52,6 +52,7 @@ seed fuzz_gif gif
 seed fuzz_pcx pcx
 seed fuzz_wmf wmf
 seed fuzz_emf emf
+seed fuzz_exif jpg jpeg
 mkdir -p "$work/fuzz_load/seeds"
 for i in "${!load_extensions[@]}"; do
     for file in "$root"/samples/*."${load_extensions[$i]}" \

@@ -2,20 +2,18 @@
 #include "folderview/LoadSlice.h"
 
 #include "folderview/BitmapCache.h"
+#include "folderview/ThumbnailRender.h"
 #include "imaging/AppError.h"
 #include "imaging/GenUtilUnit.h"
 #include "imaging/ImageFormats.h"
-#include "imaging/PictureLoading.h"
-#include "imaging/PictureTransforms.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPainter>
 #include <cstdlib>
 
 TLoadSlice::TLoadSlice(LoaderWork& work, FolderViewHost& host)
-    : work_(work), host_(host), tile_(ThumbSize, ThumbSize, QImage::Format_RGB32) {
+    : work_(work), host_(host), sharedThumbnails_(TSharedThumbnails::ForThisProgram()) {
 }
 
 SliceOutcome TLoadSlice::Run(bool running) {
@@ -114,27 +112,13 @@ void TLoadSlice::RenderFile(int target, int first) {
     const QString name = work_.ImageFiles().at(target);
     const QString path = JoinPath(work_.FolderPath(), name);
     try {
-        QString dimensions;
-        int width = 0;
-        int height = 0;
-        LoadFittedPicture(path, ThumbSize, ThumbSize, nullptr, dimensions, true, jpeg_, picture_,
-                          width, height);
-        const int x = std::max(0, RoundHalfEven((ThumbSize - width) / 2.0));
-        const int y = std::max(0, RoundHalfEven((ThumbSize - height) / 2.0));
-        tile_.fill(Qt::black);
-        {
-            QPainter painter(&tile_);
-            const bool isJpeg = ReadKindForPath(path) == GraphicKind::Jpeg;
-            const TGraphic* graphic = isJpeg ? &jpeg_ : picture_.Graphic();
-            if (graphic)
-                StretchGraphic(painter, *graphic, QRect(x, y, width, height));
-        }
-        work_.PutThumbnail(tile_, target);
+        const RenderedTile rendered = RenderThumbnailTile(path, sharedThumbnails_, jpeg_, picture_);
+        work_.PutThumbnail(rendered.tile, target);
         const int lastVisible =
             (host_.ThumbScrollPosition() * ScrollUnit + host_.ThumbImageWidth()) / SlotWidth;
         if (target >= first && lastVisible >= target)
             host_.RedrawStrip();
-        work_.MarkLoaded(name, dimensions);
+        work_.MarkLoaded(name, rendered.dimensionText);
     } catch (const AppError&) {
         // Unreadable, damaged or vanished: the error thumbnail (none when the file is gone),
         // and the file is not tried again until it changes.

@@ -5,6 +5,7 @@
 #include "folderview/LoadThread.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"
+#include "imaging/SharedThumbnails.h"
 
 #include <QImage>
 #include <QStringList>
@@ -52,7 +53,7 @@ private:
     FolderViewHost& host_;
     TJPEGImage jpeg_;
     TPicture picture_;
-    QImage tile_;
+    TSharedThumbnails sharedThumbnails_;
     SliceOutcome last_;
     int anchor_ = 0;
     int cursor_ = 0;

@@ -6,6 +6,7 @@
 #include "imaging/Metafile.h"
 #include "imaging/Picture.h"
 #include "imaging/PictureTransforms.h"
+#include "imaging/SharedThumbnails.h"
 
 void ConvertToBitmap(TPicture& picture) {
     const TGraphic* graphic = picture.Graphic();
@@ -61,5 +62,12 @@ void SavePictureAs(const TGraphic& graphic, const QString& path) {
     ConvertPicture(picture, kind);
     if (kind == GraphicKind::Metafile) // ".emf" enhanced, ".wmf" placeable
         static_cast<TMetafile*>(picture.Graphic())->SetEnhanced(IsEnhancedMetafilePath(path));
-    picture.Graphic()->SaveToFile(path);
+    try {
+        picture.Graphic()->SaveToFile(path);
+    } catch (...) {
+        ForgetSharedThumbnails(path); // the file may have changed all the same
+        throw;
+    }
+    // The desktop's thumbnails of the file show what it held before.
+    ForgetSharedThumbnails(path);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileOperations.h"
 
+#include "imaging/SharedThumbnails.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -295,7 +297,15 @@ QStringList FileOpResult::ProblemLines() const {
 
 FileOpResult RunFileOperation(FileOpKind kind, const QStringList& sources,
                               const QString& targetFolder, const FileOpCallbacks& callbacks) {
-    return Runner(kind, targetFolder, callbacks).Run(sources);
+    FileOpResult result = Runner(kind, targetFolder, callbacks).Run(sources);
+    // The desktop's thumbnails follow: a moved file's go with it, a replaced file's go.
+    for (const FileOpItem& item : result.items) {
+        if (item.status == FileOpStatus::Done && kind == FileOpKind::Move)
+            MoveSharedThumbnails(item.source, item.target);
+        else if (item.status == FileOpStatus::Done || item.status == FileOpStatus::SourceKept)
+            ForgetSharedThumbnails(item.target);
+    }
+    return result;
 }
 
 QString FreeCopyName(const QString& name, const std::function<bool(const QString&)>& taken) {
@@ -316,6 +326,8 @@ bool RenameWithoutReplacing(const QString& from, const QString& to, QString* err
     const int result = RenamePath(from, to, false);
     if (result != 0 && error)
         *error = ErrnoText(result);
+    if (result == 0)
+        MoveSharedThumbnails(from, to);
     return result == 0;
 }
 
@@ -392,6 +404,17 @@ TrashOutcome MoveToTrash(const QString& path, QString* reason) {
 
 } // namespace
 
+namespace {
+
+// No program should show a thumbnail of a file that is gone.
+void ForgetThumbnailsOfGone(const DeleteResult& result) {
+    for (const DeleteItem& item : result.items)
+        if (item.status == DeleteStatus::Trashed)
+            ForgetSharedThumbnails(item.path);
+}
+
+} // namespace
+
 DeleteResult DeleteFiles(const QStringList& paths, const DeleteForGoodQuestion& askDeleteForGood) {
     DeleteResult result;
     QList<qsizetype> refused; // indexes of the items the trash did not take
@@ -420,6 +443,7 @@ DeleteResult DeleteFiles(const QStringList& paths, const DeleteForGoodQuestion& 
         }
         result.items << item;
     }
+    ForgetThumbnailsOfGone(result);
     if (refused.isEmpty())
         return result;
 
@@ -436,6 +460,7 @@ DeleteResult DeleteFiles(const QStringList& paths, const DeleteForGoodQuestion& 
         QFile file(item.path);
         if (file.remove()) {
             item.status = DeleteStatus::DeletedForGood;
+            ForgetSharedThumbnails(item.path);
         } else {
             item.error = file.errorString();
         }
