@@ -230,7 +230,7 @@ TEST_F(ProgramStartTest, ATerminationSignalWritesTheSettingsAndLeavesTheRuntimeF
         ASSERT_TRUE(WaitForEnd(first));
         EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(first.exitCode(), 0);
-        EXPECT_EQ(ReadRegString("MenuVisible"), QStringLiteral("True"));
+        EXPECT_EQ(ReadRegString(QStringLiteral("MenuVisible")), QStringLiteral("True"));
         EXPECT_EQ(QFileInfo(SettingsStorePath()).permissions() & 0x0777,
                   QFileDevice::ReadUser | QFileDevice::WriteUser);
         EXPECT_EQ(QFileInfo(QFileInfo(SettingsStorePath()).absolutePath()).permissions() & 0x0777,

@@ -171,7 +171,7 @@ TEST_F(ViewerStartCloseTest, ASessionEndThatCannotAskLeavesAModifiedImageUntouch
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
-    EXPECT_EQ(ReadRegString("MenuVisible"), QStringLiteral("True"));
+    EXPECT_EQ(ReadRegString(QStringLiteral("MenuVisible")), QStringLiteral("True"));
 }
 
 } // namespace
