@@ -397,6 +397,7 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
 
 void TBitmap::LoadFromBytes(const QByteArray& data) {
     image_ = QImage();
+    SetOrigin(nullptr, std::nullopt);
     image_ = DecodeBmp(data);
 }
 
@@ -426,11 +427,15 @@ void PlainStretch(QPainter& painter, const QRect& rect, const QImage& image) {
 void TBitmap::Assign(const TGraphic& source) {
     if (source.Kind() != GraphicKind::Bitmap)
         throw ConvertError(QStringLiteral("Cannot assign this picture to a bitmap"));
-    image_ = static_cast<const TBitmap&>(source).image_;
+    const auto& bitmap = static_cast<const TBitmap&>(source);
+    image_ = bitmap.image_;
+    metadata_ = bitmap.metadata_;
+    lossless_ = bitmap.lossless_;
 }
 
 void TBitmap::SetSize(int width, int height) {
     CheckImageDimensions(width, height, QStringLiteral("Bitmap"));
+    SetOrigin(nullptr, std::nullopt);
     if (width == 0 || height == 0) {
         image_ = QImage();
         return;

@@ -3,8 +3,10 @@
 
 #include "imaging/AppError.h"
 #include "imaging/Bitmap.h"
+#include "imaging/PhotoMetadata.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -80,7 +82,19 @@ std::unique_ptr<TGraphic> TPNGObject::Clone() const {
 
 void TPNGObject::LoadFromBytes(const QByteArray& data) {
     image_ = QImage();
-    image_ = DecodePng(data, QStringLiteral("PNG image"));
+    metadata_.reset();
+    QImage image = DecodePng(data, QStringLiteral("PNG image"));
+    std::shared_ptr<const PhotoMetadata> metadata = ReadPngMetadata(data);
+    if (metadata) {
+        image = metadata->orientation.Apply(image);
+        if (image.isNull())
+            throw AppError(QStringLiteral("PNG image: not enough memory for the picture"));
+    }
+    // The profile travels in the metadata; the codec must not write a second one on saving.
+    if (image.colorSpace().isValid())
+        image.setColorSpace(QColorSpace());
+    image_ = std::move(image);
+    metadata_ = std::move(metadata);
 }
 
 QByteArray TPNGObject::SaveToBytes() const {
@@ -103,9 +117,11 @@ void TPNGObject::Assign(const TGraphic& source) {
     switch (source.Kind()) {
     case GraphicKind::Png:
         image_ = static_cast<const TPNGObject&>(source).image_;
+        metadata_ = static_cast<const TPNGObject&>(source).metadata_;
         return;
     case GraphicKind::Bitmap:
         image_ = static_cast<const TBitmap&>(source).Image();
+        metadata_.reset();
         return;
     default:
         throw ConvertError(QStringLiteral("Cannot assign this picture to a PNG image"));
