@@ -2,23 +2,26 @@
 // Thumbnail benchmark: renders a 76 x 76 thumbnail of every supported file of a folder the way
 // the thumbnail loader does, and times a bare libjpeg loop on the same JPEG files as the floor.
 //
-//   thumbbench FOLDER [--full FILE] [--rounds N] [--shared-cache]
+//   thumbbench FOLDER [--full FILE] [--rounds N] [--shared-cache] [--tagged N]
 //
 // With --shared-cache every file goes the loader's whole way (a shared desktop thumbnail, a
 // camera's EXIF thumbnail, else a decode that writes the shared thumbnail), the shared cache
 // starting empty in a temporary folder; without it every file is decoded.
-//
+// A second run goes over up to N (default 40) of the JPEG files re-tagged as phones write them:
+// EXIF Orientation 6 and an embedded colour profile, so every thumbnail is turned upright and
+// converted to sRGB. Its line reads "tagged thumbs: N files, X files/s, ours/floor R".
 // The last line reads: "thumbs: N files, X files/s, ours/floor R".
 #include "JpegFloor.h"
 #include "PeakMemory.h"
 
-#include "folderview/ThumbnailRender.h"
 #include "imaging/AppError.h"
 #include "imaging/ImageFormats.h"
 #include "imaging/JpegImage.h"
 #include "imaging/PictureUtilUnit.h"
 #include "imaging/SharedThumbnails.h"
+#include "folderview/ThumbnailRender.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +30,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <exiv2/exiv2.hpp>
+#include <lcms2.h>
 
 namespace {
 
@@ -65,7 +70,7 @@ public:
             const QRect rect((ThumbBox - fittedWidth) / 2, (ThumbBox - fittedHeight) / 2,
                              fittedWidth, fittedHeight);
             if (graphic)
-                graphic->StretchDraw(painter, rect);
+                StretchGraphic(painter, *graphic, rect);
             return true;
         } catch (const AppError& error) {
             std::fprintf(stderr, "  %s: %s\n", qPrintable(path), qPrintable(error.Message()));
@@ -99,6 +104,91 @@ double ElapsedMs(QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e6;
 }
 
+struct RunTimes {
+    std::vector<double> all, jpeg, floor;
+    int failures = 0;
+};
+
+RunTimes RunRounds(const QStringList& files, int rounds, const TSharedThumbnails* store) {
+    ThumbRenderer renderer(store);
+    RunTimes times;
+    QElapsedTimer timer;
+    for (int round = 0; round < rounds; ++round) {
+        for (const QString& path : files) {
+            // Floor and ours alternate file by file, so drift of the machine hits both alike.
+            if (IsJpeg(path)) {
+                timer.start();
+                DecodeJpegAtOneEighth(ReadAll(path));
+                times.floor.push_back(ElapsedMs(timer));
+            }
+            timer.start();
+            if (!renderer.Render(path))
+                ++times.failures;
+            const double ms = ElapsedMs(timer);
+            times.all.push_back(ms);
+            if (IsJpeg(path))
+                times.jpeg.push_back(ms);
+        }
+    }
+    return times;
+}
+
+// A wide-gamut RGB profile (Display P3 primaries, sRGB tone curve), as phones embed.
+QByteArray PhoneProfile() {
+    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries = {
+        {0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
+    const cmsFloat64Number srgb[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgb);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// Copies of up to `limit` JPEG files in `folder`, tagged with Orientation 6 and the profile.
+QStringList WriteTaggedCopies(const QStringList& files, int limit, const QString& folder) {
+    const QByteArray icc = PhoneProfile();
+    QStringList tagged;
+    for (const QString& path : files) {
+        if (tagged.size() >= limit)
+            break;
+        if (!IsJpeg(path))
+            continue;
+        try {
+            const QByteArray bytes = ReadAll(path);
+            auto image = Exiv2::ImageFactory::open(
+                reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
+            image->readMetadata();
+            Exiv2::ExifData exif = image->exifData();
+            exif["Exif.Image.Orientation"] = uint16_t(6);
+            image->setExifData(exif);
+            Exiv2::DataBuf profile(reinterpret_cast<const Exiv2::byte*>(icc.constData()),
+                                   long(icc.size()));
+            image->setIccProfile(profile, false);
+            image->writeMetadata();
+            Exiv2::BasicIo& io = image->io();
+            io.open();
+            const Exiv2::DataBuf out = io.read(long(io.size()));
+            io.close();
+            const QString target =
+                QDir(folder).filePath(QStringLiteral("t%1.jpg").arg(tagged.size()));
+            QFile file(target);
+            if (file.open(QIODevice::WriteOnly) &&
+                file.write(reinterpret_cast<const char*>(out.pData_), out.size_) == out.size_)
+                tagged << target;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "  cannot tag %s: %s\n", qPrintable(path), error.what());
+        }
+    }
+    return tagged;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,12 +196,13 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr,
-                     "usage: thumbbench FOLDER [--full FILE] [--rounds N] [--shared-cache]\n");
+        std::fprintf(stderr, "usage: thumbbench FOLDER [--full FILE] [--rounds N] [--shared-cache] "
+                             "[--tagged N]\n");
         return 2;
     }
     QString fullFile;
     int rounds = 1;
+    int taggedLimit = 40;
     bool sharedCache = false;
     for (int i = 2; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--shared-cache"))
@@ -120,9 +211,12 @@ int main(int argc, char** argv) {
             fullFile = args[++i];
         else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
             rounds = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--tagged") && i + 1 < args.size())
+            taggedLimit = std::max(0, args[++i].toInt());
     }
     QTemporaryDir cache;
     const TSharedThumbnails store(cache.path() + QStringLiteral("/thumbnails"), {});
+    const TSharedThumbnails* storeUsed = sharedCache ? &store : nullptr;
 
     QStringList files;
     QDirIterator it(args[1], QDir::Files, QDirIterator::Subdirectories);
@@ -140,27 +234,12 @@ int main(int argc, char** argv) {
     for (const QString& path : files)
         ReadAll(path);
 
-    ThumbRenderer renderer(sharedCache ? &store : nullptr);
-    std::vector<double> oursAll, oursJpeg, floorJpeg;
-    int failures = 0;
+    const RunTimes times = RunRounds(files, rounds, storeUsed);
+    const std::vector<double>& oursAll = times.all;
+    const std::vector<double>& oursJpeg = times.jpeg;
+    const std::vector<double>& floorJpeg = times.floor;
+    const int failures = times.failures;
     QElapsedTimer timer;
-    for (int round = 0; round < rounds; ++round) {
-        for (const QString& path : files) {
-            // Floor and ours alternate file by file, so drift of the machine hits both alike.
-            if (IsJpeg(path)) {
-                timer.start();
-                DecodeJpegAtOneEighth(ReadAll(path));
-                floorJpeg.push_back(ElapsedMs(timer));
-            }
-            timer.start();
-            if (!renderer.Render(path))
-                ++failures;
-            const double ms = ElapsedMs(timer);
-            oursAll.push_back(ms);
-            if (IsJpeg(path))
-                oursJpeg.push_back(ms);
-        }
-    }
 
     const double totalMs = Sum(oursAll);
     const double filesPerSecond = oursAll.size() * 1000.0 / std::max(totalMs, 1e-9);
@@ -195,6 +274,19 @@ int main(int argc, char** argv) {
     } catch (const AppError& error) {
         std::printf("full-size load: %s failed: %s\n", qPrintable(fullFile),
                     qPrintable(error.Message()));
+    }
+    QTemporaryDir taggedFolder;
+    const QStringList tagged = taggedFolder.isValid()
+                                   ? WriteTaggedCopies(files, taggedLimit, taggedFolder.path())
+                                   : QStringList();
+    if (!tagged.isEmpty()) {
+        for (const QString& path : tagged)
+            ReadAll(path);
+        const RunTimes taggedTimes = RunRounds(tagged, rounds, storeUsed);
+        const double oursMs = Sum(taggedTimes.jpeg);
+        std::printf("tagged thumbs: %zu files, %.1f files/s, ours/floor %.2f\n",
+                    taggedTimes.jpeg.size(), taggedTimes.jpeg.size() * 1000.0 / oursMs,
+                    oursMs / std::max(Sum(taggedTimes.floor), 1e-9));
     }
     std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
     std::printf("thumbs: %lld files, %.1f files/s, ours/floor %.2f\n",

@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev
+    libexiv2-dev libturbojpeg0-dev liblcms2-dev
     libgtest-dev
     libgl-dev xdg-utils
     # run time: the icon theme the buttons fall back to, and Qt's SVG icon engine for it

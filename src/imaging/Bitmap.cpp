@@ -455,12 +455,14 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
 void TBitmap::LoadFromBytes(const QByteArray& data) {
     image_ = QImage();
     declared_ = QSize();
+    SetOrigin(nullptr, std::nullopt);
     image_ = DecodeBmp(data);
 }
 
 void TBitmap::LoadReducedFromBytes(const QByteArray& data, QSize box) {
     image_ = QImage();
     declared_ = QSize();
+    SetOrigin(nullptr, std::nullopt);
     QSize declared;
     image_ = DecodeBmp(data, box, &declared);
     declared_ = declared;
@@ -492,12 +494,16 @@ void PlainStretch(QPainter& painter, const QRect& rect, const QImage& image) {
 void TBitmap::Assign(const TGraphic& source) {
     if (source.Kind() != GraphicKind::Bitmap)
         throw ConvertError(QStringLiteral("Cannot assign this picture to a bitmap"));
-    image_ = static_cast<const TBitmap&>(source).image_;
-    declared_ = static_cast<const TBitmap&>(source).declared_;
+    const auto& bitmap = static_cast<const TBitmap&>(source);
+    image_ = bitmap.image_;
+    declared_ = bitmap.declared_;
+    metadata_ = bitmap.metadata_;
+    lossless_ = bitmap.lossless_;
 }
 
 void TBitmap::SetSize(int width, int height) {
     CheckImageDimensions(width, height, QStringLiteral("Bitmap"));
+    SetOrigin(nullptr, std::nullopt);
     if (width == 0 || height == 0) {
         image_ = QImage();
         declared_ = QSize();

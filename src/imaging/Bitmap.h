@@ -2,9 +2,11 @@
 #pragma once
 
 #include "imaging/Graphic.h"
+#include "imaging/Orientation.h"
 
 #include <QByteArrayView>
 #include <QList>
+#include <optional>
 
 // A device-independent bitmap: the ".bmp" kind and the working picture of every transform.
 // The pixels live in a QImage of any format; a new or resized bitmap is opaque white, so the
@@ -49,8 +51,23 @@ public:
         declared_ = QSize();
     }
 
+    // A bitmap made from a photograph by the image tools keeps the photograph's metadata, so
+    // that a save carries it over and the screen still shows the pixels through its profile.
+    std::shared_ptr<const PhotoMetadata> Metadata() const override { return metadata_; }
+    // The turn and mirror that lead from the photograph's upright JPEG picture to these pixels,
+    // when nothing else was done to them; a save as JPEG then transforms the compressed data
+    // instead of compressing anew.
+    const std::optional<Orientation>& LosslessJpegTransform() const { return lossless_; }
+    void SetOrigin(std::shared_ptr<const PhotoMetadata> metadata,
+                   std::optional<Orientation> losslessJpegTransform) {
+        metadata_ = std::move(metadata);
+        lossless_ = losslessJpegTransform;
+    }
+
 private:
     QImage image_;
+    std::shared_ptr<const PhotoMetadata> metadata_;
+    std::optional<Orientation> lossless_;
 };
 
 // Draws `image` stretched into `rect` the plain way: pixels dropped or repeated, no smoothing.

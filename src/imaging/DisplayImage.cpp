@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/DisplayImage.h"
 
+#include "imaging/ColourProfile.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Metafile.h"
 
@@ -30,11 +31,11 @@ QImage DisplayImageFor(const TGraphic& graphic, QSize displaySize) {
     if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(&graphic)) {
         const int divisor = DisplayJpegDivisor(jpeg->FullSize(), displaySize);
         if (divisor == jpeg->Scale())
-            return jpeg->Image();
+            return jpeg->DisplayImage();
         const std::unique_ptr<TGraphic> copy = jpeg->Clone();
         auto& reduced = static_cast<TJPEGImage&>(*copy);
         reduced.SetScale(divisor);
-        return reduced.Image();
+        return reduced.DisplayImage();
     }
     if (dynamic_cast<const TMetafile*>(&graphic)) {
         QSize size = displaySize;
@@ -46,5 +47,5 @@ QImage DisplayImageFor(const TGraphic& graphic, QSize displaySize) {
         graphic.StretchDraw(painter, image.rect());
         return image;
     }
-    return graphic.ToImage();
+    return DisplayPixels(graphic);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QPainter;
+struct PhotoMetadata;
 
 // Largest picture any decoder accepts, checked against the declared dimensions before
 // anything is allocated: 400 megapixels.
@@ -65,6 +66,11 @@ public:
     // Draws the picture stretched into `rect`: a plain stretch, pixels dropped or repeated,
     // no smoothing.
     virtual void StretchDraw(QPainter& painter, const QRect& rect) const = 0;
+
+    // What the photograph's file carried besides its pixels (orientation, colour profile, EXIF,
+    // XMP, IPTC, comment), or null. A picture's pixels are always upright and in the colours
+    // of the file; the screen shows them through the profile (ColourProfile.h).
+    virtual std::shared_ptr<const PhotoMetadata> Metadata() const { return nullptr; }
 
     // Takes over the picture of `source`. Each kind accepts its own kind and a bitmap and throws
     // ConvertError for any other; the graphic is unchanged when it throws.

@@ -3,6 +3,8 @@
 
 #include "imaging/AppError.h"
 #include "imaging/Bitmap.h"
+#include "imaging/ColourProfile.h"
+#include "imaging/PhotoMetadata.h"
 
 #include <QPainter>
 #include <csetjmp>
@@ -90,21 +92,47 @@ struct DecompressContext {
 
 // Starts a decompressor on the bytes and reads the header. Only called from the functions
 // below, after their setjmp.
-void OpenDecompressor(DecompressContext* c, const QByteArray& data) {
+void OpenDecompressor(DecompressContext* c, const QByteArray& data, bool keepMarkers = false) {
     jpeg_create_decompress(&c->cinfo);
     c->cinfo.mem->max_memory_to_use = MaxCodecMemory;
     c->progress.progress_monitor = OnProgress;
     c->cinfo.progress = &c->progress;
     jpeg_mem_src(&c->cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
+    if (keepMarkers) {
+        jpeg_save_markers(&c->cinfo, JPEG_APP0 + 1, 0xFFFF); // EXIF
+        jpeg_save_markers(&c->cinfo, JPEG_APP0 + 2, 0xFFFF); // ICC profile
+    }
     jpeg_read_header(&c->cinfo, TRUE);
 }
 
-bool ReadSizes(DecompressContext* c, const QByteArray& data, std::array<QSize, 4>* sizes) {
+struct HeaderFacts {
+    std::array<QSize, 4> sizes;
+    QByteArrayView exif; // TIFF data of the first EXIF block, valid while the context lives
+    QByteArray icc;
+};
+
+bool ReadHeader(DecompressContext* c, const QByteArray& data, HeaderFacts* facts) {
     c->cinfo.err = InitErrors(&c->err);
     if (setjmp(c->err.jump))
         return false;
-    OpenDecompressor(c, data);
+    OpenDecompressor(c, data, true);
+    std::array<QSize, 4>* sizes = &facts->sizes;
+    for (jpeg_saved_marker_ptr m = c->cinfo.marker_list; m; m = m->next) {
+        static constexpr char ExifId[] = "Exif\0\0";
+        if (m->marker == JPEG_APP0 + 1 && m->data_length > 6 &&
+            std::memcmp(m->data, ExifId, 6) == 0) {
+            facts->exif = QByteArrayView(reinterpret_cast<const char*>(m->data) + 6,
+                                         qsizetype(m->data_length - 6));
+            break;
+        }
+    }
+    JOCTET* icc = nullptr;
+    unsigned int iccLength = 0;
+    if (jpeg_read_icc_profile(&c->cinfo, &icc, &iccLength) && icc) {
+        facts->icc = QByteArray(reinterpret_cast<const char*>(icc), qsizetype(iccLength));
+        std::free(icc);
+    }
     for (int i = 0; i < 4; ++i) {
         c->cinfo.scale_num = 1;
         c->cinfo.scale_denom = 1u << i;
@@ -263,20 +291,34 @@ std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
 void TJPEGImage::Clear() {
     data_.clear();
     sizes_.fill(QSize());
+    metadata_.reset();
     decoded_ = QImage();
+    display_ = QImage();
 }
 
 void TJPEGImage::LoadFromBytes(const QByteArray& data) {
     Clear();
-    std::array<QSize, 4> sizes;
+    HeaderFacts facts;
+    auto metadata = std::make_shared<PhotoMetadata>();
     {
         DecompressContext context;
-        if (!ReadSizes(&context, data, &sizes))
+        if (!ReadHeader(&context, data, &facts))
             throw JpegFault(context.err.message);
+        // A damaged EXIF block leaves the picture as stored; it never stops it from showing.
+        metadata->orientation = ReadExifOrientation(facts.exif);
     }
+    const std::array<QSize, 4>& sizes = facts.sizes;
     CheckImageDimensions(sizes[0].width(), sizes[0].height(), QStringLiteral("JPEG image"));
+    metadata->sourceKind = GraphicKind::Jpeg;
+    metadata->source = data;
+    metadata->iccProfile = std::move(facts.icc);
     data_ = data;
     sizes_ = sizes;
+    metadata_ = std::move(metadata);
+}
+
+Orientation TJPEGImage::FileOrientation() const {
+    return metadata_ ? metadata_->orientation : Orientation();
 }
 
 QByteArray TJPEGImage::SaveToBytes() const {
@@ -288,21 +330,24 @@ QByteArray TJPEGImage::SaveToBytes() const {
 void TJPEGImage::SetScale(int divisor) {
     if (divisor != 1 && divisor != 2 && divisor != 4 && divisor != 8)
         throw AppError(QStringLiteral("Invalid JPEG scale 1/%1").arg(divisor));
-    if (divisor != scale_)
+    if (divisor != scale_) {
         decoded_ = QImage();
+        display_ = QImage();
+    }
     scale_ = divisor;
 }
 
 QSize TJPEGImage::ScaledSize(int divisor) const {
+    const Orientation orientation = FileOrientation();
     switch (divisor) {
     case 1:
-        return sizes_[0];
+        return orientation.Apply(sizes_[0]);
     case 2:
-        return sizes_[1];
+        return orientation.Apply(sizes_[1]);
     case 4:
-        return sizes_[2];
+        return orientation.Apply(sizes_[2]);
     case 8:
-        return sizes_[3];
+        return orientation.Apply(sizes_[3]);
     }
     return QSize();
 }
@@ -314,12 +359,25 @@ void TJPEGImage::Decode() const {
     DecompressContext context;
     if (!RunDecode(&context, data_, scale_, &image))
         throw JpegFault(context.err.message);
-    decoded_ = std::move(image);
+    decoded_ = FileOrientation().Apply(image);
+    if (decoded_.isNull() && !image.isNull())
+        throw JpegFault("not enough memory for the picture");
 }
 
 const QImage& TJPEGImage::Image() const {
     Decode();
     return decoded_;
+}
+
+const QImage& TJPEGImage::DisplayImage() const {
+    if (!metadata_ || metadata_->iccProfile.isEmpty())
+        return Image();
+    if (display_.isNull()) {
+        QImage converted = Image();
+        ConvertToSrgb(converted, metadata_->iccProfile);
+        display_ = std::move(converted);
+    }
+    return display_;
 }
 
 void TJPEGImage::Draw(QPainter& painter, QPoint at) const {

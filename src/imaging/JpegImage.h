@@ -2,6 +2,7 @@
 #pragma once
 
 #include "imaging/Graphic.h"
+#include "imaging/Orientation.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -12,6 +13,10 @@
 // only the header, which already gives the output size at every scale. Decoding is the best
 // quality the codec has (accurate integer transform, smooth upsampling) into opaque 24-bit
 // colour; greyscale and CMYK files are converted.
+//
+// The EXIF orientation of the file is applied: sizes and pixels are those of the upright
+// picture. The pixels are in the colours of the file's embedded profile, if any; DisplayImage()
+// gives them in sRGB.
 //
 // One object can be reloaded for file after file (the thumbnail loader keeps one): every load
 // drops the previous picture completely and keeps only the scale setting.
@@ -31,7 +36,8 @@ public:
     void SetScale(int divisor);
     int Scale() const { return scale_; }
 
-    // Output size at the current scale: the full size divided by the divisor, rounded up.
+    // Output size at the current scale: the full size divided by the divisor, rounded up
+    // (upright).
     int Width() const override { return ScaledSize(scale_).width(); }
     int Height() const override { return ScaledSize(scale_).height(); }
     QSize ScaledSize(int divisor) const;
@@ -40,8 +46,14 @@ public:
     // Decodes at the current scale unless that is already done. Throws AppError for damaged
     // or truncated data (the decoded pixels stay empty then).
     void Decode() const;
-    // The pixels at the current scale (Format_RGB32, opaque), decoded first when needed.
+    // The upright pixels at the current scale (Format_RGB32, opaque), decoded first when needed.
     const QImage& Image() const;
+    // Image() converted to sRGB through the embedded profile (the same pixels without one).
+    const QImage& DisplayImage() const;
+
+    std::shared_ptr<const PhotoMetadata> Metadata() const override { return metadata_; }
+    // The file's EXIF orientation.
+    Orientation FileOrientation() const;
     QImage ToImage() const override { return Image(); }
 
     void Draw(QPainter& painter, QPoint at) const override;
@@ -56,9 +68,11 @@ public:
 
 private:
     QByteArray data_;
-    std::array<QSize, 4> sizes_{}; // output size at 1/1, 1/2, 1/4, 1/8
+    std::array<QSize, 4> sizes_{}; // output size at 1/1, 1/2, 1/4, 1/8, as stored
     int scale_ = 1;
+    std::shared_ptr<const PhotoMetadata> metadata_;
     mutable QImage decoded_;
+    mutable QImage display_;
 };
 
 // Compresses `image` as a baseline colour JPEG (transparent parts on white). Throws AppError.

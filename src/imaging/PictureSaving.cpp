@@ -3,7 +3,9 @@
 
 #include "imaging/AppError.h"
 #include "imaging/Bitmap.h"
+#include "imaging/LosslessJpeg.h"
 #include "imaging/Metafile.h"
+#include "imaging/PhotoMetadata.h"
 #include "imaging/Picture.h"
 #include "imaging/PictureTransforms.h"
 #include "imaging/SharedThumbnails.h"
@@ -55,15 +57,55 @@ void ConvertPicture(TPicture& picture, GraphicKind target) {
     }
 }
 
-void SavePictureAs(const TGraphic& graphic, const QString& path) {
-    const GraphicKind kind = SaveKindForPath(path); // refuses ".ico"
+namespace {
+
+// The photograph's JPEG data turned and mirrored as the bitmap's pixels were, upright with
+// Orientation 1 and its metadata updated; nothing when the bitmap was changed otherwise or
+// the picture's size does not allow an exact transform.
+std::optional<QByteArray> LosslessJpegBytes(const TGraphic& graphic) {
+    if (graphic.Kind() != GraphicKind::Bitmap)
+        return std::nullopt;
+    const auto& bitmap = static_cast<const TBitmap&>(graphic);
+    const std::shared_ptr<const PhotoMetadata> metadata = bitmap.Metadata();
+    if (!bitmap.LosslessJpegTransform() || !metadata || metadata->sourceKind != GraphicKind::Jpeg)
+        return std::nullopt;
+    // From the stored pixels: first upright as the file says, then the user's turns.
+    const Orientation total = metadata->orientation.Then(*bitmap.LosslessJpegTransform());
+    const std::optional<QByteArray> transformed = TransformJpegLosslessly(metadata->source, total);
+    if (!transformed)
+        return std::nullopt;
+    return WithPhotoMetadata(*transformed, GraphicKind::Jpeg, *metadata,
+                             QSize(bitmap.Width(), bitmap.Height()));
+}
+
+// The bytes the file at `path` gets for the picture.
+QByteArray SavedBytes(const TGraphic& graphic, const QString& path, GraphicKind kind) {
+    if (kind == GraphicKind::Jpeg) {
+        if (std::optional<QByteArray> lossless = LosslessJpegBytes(graphic))
+            return *std::move(lossless);
+    }
     TPicture picture;
     picture.Assign(graphic);
     ConvertPicture(picture, kind);
     if (kind == GraphicKind::Metafile) // ".emf" enhanced, ".wmf" placeable
         static_cast<TMetafile*>(picture.Graphic())->SetEnhanced(IsEnhancedMetafilePath(path));
+    QByteArray bytes = picture.Graphic()->SaveToBytes();
+    // An unchanged JPEG is its own file, metadata and all; every other JPEG or PNG gets the
+    // photograph's metadata back. The other formats hold pixels only.
+    const std::shared_ptr<const PhotoMetadata> metadata = graphic.Metadata();
+    const bool unchangedJpeg = graphic.Kind() == GraphicKind::Jpeg && kind == GraphicKind::Jpeg;
+    if (metadata && !unchangedJpeg && (kind == GraphicKind::Jpeg || kind == GraphicKind::Png))
+        bytes = WithPhotoMetadata(bytes, kind, *metadata, QSize(graphic.Width(), graphic.Height()));
+    return bytes;
+}
+
+} // namespace
+
+void SavePictureAs(const TGraphic& graphic, const QString& path) {
+    const GraphicKind kind = SaveKindForPath(path); // refuses ".ico"
+    const QByteArray bytes = SavedBytes(graphic, path, kind);
     try {
-        picture.Graphic()->SaveToFile(path);
+        WriteFileAtomically(path, bytes);
     } catch (...) {
         ForgetSharedThumbnails(path); // the file may have changed all the same
         throw;

@@ -2,6 +2,9 @@
 #include "imaging/PictureTransforms.h"
 
 #include "imaging/AppError.h"
+#include "imaging/ColourProfile.h"
+#include "imaging/JpegImage.h"
+#include "imaging/PhotoMetadata.h"
 
 #include <QPainter>
 #include <cstring>
@@ -15,6 +18,42 @@ QImage Allocate(int width, int height) {
         throw AppError(
             QStringLiteral("Bitmap: not enough memory for %1 x %2 pixels").arg(width).arg(height));
     return image;
+}
+
+// A plain stretch of the pixels as the file holds them.
+void StretchInFileColours(QPainter& painter, const TGraphic& graphic, const QRect& rect) {
+    if (graphic.Kind() == GraphicKind::Icon) {
+        DrawnOnBitmap(graphic).StretchDraw(painter, rect);
+        return;
+    }
+    graphic.StretchDraw(painter, rect);
+}
+
+using StretchFunction = void (*)(QPainter&, const TGraphic&, const QRect&);
+
+TBitmap StretchedBitmap(const TGraphic& graphic, int width, int height, StretchFunction stretch) {
+    width = qMax(width, 1);
+    height = qMax(height, 1);
+    TBitmap bitmap;
+    bitmap.SetSize(width, height);
+    {
+        QPainter painter(&bitmap.Image());
+        stretch(painter, graphic, QRect(0, 0, width, height));
+    }
+    return bitmap;
+}
+
+// What a save as JPEG can still do on the compressed data after `mode` is applied to `graphic`.
+std::optional<Orientation> LosslessAfter(const TGraphic& graphic, TransformMode mode) {
+    const Orientation step = Orientation::FromTransformCode(static_cast<int>(mode));
+    if (graphic.Kind() == GraphicKind::Jpeg)
+        return step;
+    if (graphic.Kind() == GraphicKind::Bitmap) {
+        const auto& earlier = static_cast<const TBitmap&>(graphic).LosslessJpegTransform();
+        if (earlier)
+            return earlier->Then(step);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -75,34 +114,45 @@ std::unique_ptr<TBitmap> RotateFlip(const TGraphic& graphic, TransformMode mode)
         for (int x = 0; x < w; ++x, src += 3, at += step)
             std::memcpy(dst0 + at, src, 3);
     }
-    return std::make_unique<TBitmap>(std::move(result));
+    auto bitmap = std::make_unique<TBitmap>(std::move(result));
+    bitmap->SetOrigin(graphic.Metadata(), LosslessAfter(graphic, mode));
+    return bitmap;
 }
 
 void StretchGraphic(QPainter& painter, const TGraphic& graphic, const QRect& rect) {
-    if (graphic.Kind() == GraphicKind::Icon) {
-        DrawnOnBitmap(graphic).StretchDraw(painter, rect);
+    if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(&graphic)) {
+        if (!jpeg->Empty())
+            PlainStretch(painter, rect, jpeg->DisplayImage());
         return;
     }
-    graphic.StretchDraw(painter, rect);
+    if (!HasColourProfile(graphic)) {
+        StretchInFileColours(painter, graphic, rect);
+        return;
+    }
+    // Stretched first and converted after: the conversion then touches only the pixels shown.
+    QImage stretched(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    if (stretched.isNull())
+        return;
+    stretched.fill(Qt::transparent);
+    {
+        QPainter inner(&stretched);
+        StretchInFileColours(inner, graphic, stretched.rect());
+    }
+    ConvertToSrgb(stretched, graphic.Metadata()->iccProfile);
+    painter.drawImage(rect.topLeft(), stretched);
 }
 
 void StretchIntoBitmap(const TGraphic& graphic, int width, int height, TBitmap& target) {
-    width = qMax(width, 1);
-    height = qMax(height, 1);
-    TBitmap bitmap;
-    bitmap.SetSize(width, height);
-    {
-        QPainter painter(&bitmap.Image());
-        StretchGraphic(painter, graphic, QRect(0, 0, width, height));
-    }
-    // The target changes only once the drawing has succeeded.
-    target = std::move(bitmap);
+    target = StretchedBitmap(graphic, width, height, StretchGraphic);
 }
 
 std::unique_ptr<TBitmap> ResizePicture(const TGraphic& graphic, int width, int height) {
     if (width <= 0 || height <= 0)
         throw AppError(QStringLiteral("Invalid Image Size Constraints"));
-    auto bitmap = std::make_unique<TBitmap>();
-    StretchIntoBitmap(graphic, width, height, *bitmap);
+    // A resized photograph stays in the colours of its profile and keeps its metadata; only
+    // the compressed data can no longer be reused.
+    auto bitmap =
+        std::make_unique<TBitmap>(StretchedBitmap(graphic, width, height, StretchInFileColours));
+    bitmap->SetOrigin(graphic.Metadata(), std::nullopt);
     return bitmap;
 }

@@ -24,16 +24,20 @@ enum class TransformMode {
 TBitmap DrawnOnBitmap(const TGraphic& graphic);
 
 // Rotates or mirrors the graphic into a new 24-bit bitmap (QImage::Format_BGR888). Throws
-// AppError for a mode outside 1 to 5.
+// AppError for a mode outside 1 to 5. The bitmap keeps the photograph's metadata and, for a JPEG
+// that was only turned and mirrored, the way to the same pixels on the compressed data.
 std::unique_ptr<TBitmap> RotateFlip(const TGraphic& graphic, TransformMode mode);
 
-// A new bitmap of exactly width x height holding the graphic stretched. Throws AppError
+// A new bitmap of exactly width x height holding the graphic stretched, in the colours of the
+// file and with its metadata. Throws AppError
 // "Invalid Image Size Constraints" when width or height is 0 (or negative).
 std::unique_ptr<TBitmap> ResizePicture(const TGraphic& graphic, int width, int height);
 
-// Makes `target` width x height (a 0 becomes 1) and stretches the graphic into it.
+// Makes `target` width x height (a 0 becomes 1) and stretches the graphic into it as the
+// screen shows it (sRGB). The target carries no metadata.
 void StretchIntoBitmap(const TGraphic& graphic, int width, int height, TBitmap& target);
 
-// A plain stretch of the graphic into `rect`, no smoothing. An icon, which draws only at its
+// A plain stretch of the graphic into `rect`, no smoothing, as the screen shows it: converted
+// to sRGB through the photograph's colour profile, if any. An icon, which draws only at its
 // own size, is drawn onto a bitmap of its size first and that bitmap is stretched.
 void StretchGraphic(QPainter& painter, const TGraphic& graphic, const QRect& rect);

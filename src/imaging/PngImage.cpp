@@ -4,8 +4,10 @@
 #include "imaging/AppError.h"
 #include "imaging/Bitmap.h"
 #include "imaging/DecodeBudget.h"
+#include "imaging/PhotoMetadata.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -85,17 +87,34 @@ std::unique_ptr<TGraphic> TPNGObject::Clone() const {
 }
 
 void TPNGObject::LoadFromBytes(const QByteArray& data) {
-    image_ = QImage();
-    declared_ = QSize();
-    image_ = DecodePng(data, QStringLiteral("PNG image"));
+    LoadUpright(data, QSize());
 }
 
 void TPNGObject::LoadReducedFromBytes(const QByteArray& data, QSize box) {
+    LoadUpright(data, box);
+}
+
+void TPNGObject::LoadUpright(const QByteArray& data, QSize box) {
     image_ = QImage();
     declared_ = QSize();
+    metadata_.reset();
+    std::shared_ptr<const PhotoMetadata> metadata = ReadPngMetadata(data);
+    const Orientation turn = metadata ? metadata->orientation : Orientation();
+    // The box holds the upright picture; the stored one fits the box turned the same way.
     QSize declared;
-    image_ = DecodePng(data, QStringLiteral("PNG image"), box, &declared);
-    declared_ = declared;
+    QImage image = DecodePng(data, QStringLiteral("PNG image"), turn.Apply(box), &declared);
+    if (!turn.IsIdentity()) {
+        image = turn.Apply(image);
+        if (image.isNull())
+            throw AppError(QStringLiteral("PNG image: not enough memory for the picture"));
+    }
+    // The profile travels in the metadata; the codec must not write a second one on saving.
+    if (image.colorSpace().isValid())
+        image.setColorSpace(QColorSpace());
+    image_ = std::move(image);
+    metadata_ = std::move(metadata);
+    if (!box.isEmpty())
+        declared_ = turn.Apply(declared);
 }
 
 QByteArray TPNGObject::SaveToBytes() const {
@@ -119,10 +138,12 @@ void TPNGObject::Assign(const TGraphic& source) {
     case GraphicKind::Png:
         image_ = static_cast<const TPNGObject&>(source).image_;
         declared_ = QSize();
+        metadata_ = static_cast<const TPNGObject&>(source).metadata_;
         return;
     case GraphicKind::Bitmap:
         image_ = static_cast<const TBitmap&>(source).Image();
         declared_ = QSize();
+        metadata_.reset();
         return;
     default:
         throw ConvertError(QStringLiteral("Cannot assign this picture to a PNG image"));

@@ -5,7 +5,9 @@
 
 #include <QByteArrayView>
 
-// A PNG picture, read and written through Qt's PNG codec. Transparency is kept.
+// A PNG picture, read and written through Qt's PNG codec. Transparency is kept. The EXIF
+// orientation of an eXIf chunk is applied (the pixels are upright); the metadata of the file
+// is kept for saving.
 class TPNGObject final : public TGraphic {
 public:
     GraphicKind Kind() const override { return GraphicKind::Png; }
@@ -28,9 +30,14 @@ public:
     void Assign(const TGraphic& source) override;
 
     const QImage& Image() const { return image_; }
+    std::shared_ptr<const PhotoMetadata> Metadata() const override { return metadata_; }
 
 private:
+    // Decodes the file (fitted into `box` when it is not empty) and turns it upright.
+    void LoadUpright(const QByteArray& data, QSize box);
+
     QImage image_;
+    std::shared_ptr<const PhotoMetadata> metadata_;
 };
 
 // PNG codec, also used for the PNG entries of icons. `what` starts every error message.

@@ -2,6 +2,7 @@
 #include "platform/Wallpaper.h"
 
 #include "imaging/AppError.h"
+#include "imaging/ColourProfile.h"
 #include "imaging/GenUtilUnit.h"
 #include "imaging/PictureUtilUnit.h"
 #include "settings/RegistryUnit.h"
@@ -60,7 +61,8 @@ QString WriteWallpaperBitmap(const TGraphic& graphic, const QString& imageName, 
         throw AppError(QStringLiteral("Cannot create %1").arg(folder));
     const QSize picture(graphic.Width(), graphic.Height());
     const QSize size = WallpaperSize(picture, desktop);
-    if (size == picture) {
+    // A photograph with a colour profile goes through the stretch, which shows it in sRGB.
+    if (size == picture && !HasColourProfile(graphic)) {
         SavePictureAs(graphic, path);
     } else {
         TBitmap bitmap;

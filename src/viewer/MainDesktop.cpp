@@ -4,6 +4,7 @@
 #include "viewer/MainUnit.h"
 
 #include "dialogs/FilePropertiesUnit.h"
+#include "imaging/ColourProfile.h"
 #include "imaging/GenUtilUnit.h"
 #include "imaging/Graphic.h"
 #include "platform/HelpLinks.h"
@@ -53,8 +54,9 @@ void TMainForm::CopyToClipboard() {
     }
     image.fill(Qt::white);
     {
+        // Upright and in sRGB, as shown.
         QPainter painter(&image);
-        graphic.Draw(painter, QPoint(0, 0));
+        painter.drawImage(QPoint(0, 0), DisplayPixels(graphic));
     }
     QGuiApplication::clipboard()->setImage(image);
 }

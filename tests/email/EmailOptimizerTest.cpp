@@ -2,6 +2,7 @@
 // The optimization run on real files: what is sent as it is, what is shrunk or converted into a
 // copy, the result lines, the subject, progress, and files that fail.
 #include "email/EmailOptimizer.h"
+#include "../imaging/PhotoFixtures.h"
 #include "EmailTestSupport.h"
 #include "email/EmailSizing.h"
 
@@ -127,6 +128,47 @@ TEST_F(EmailOptimizerTest, SizeAndKindDecideWhatIsSent) {
         EXPECT_TRUE(ReadFile(Copy(c.copy)).startsWith("\xFF\xD8")) << "the copy is no JPEG";
         QFile::remove(Copy(c.copy));
     }
+}
+
+// Copies of phone photographs are upright, in sRGB and carry nothing of the camera's metadata.
+TEST_F(EmailOptimizerTest, CopiesAreUprightInSrgbWithoutMetadata) {
+    using namespace photo_test;
+    const QImage upright = QuadrantPicture(600, 400, true);
+    for (int value = 1; value <= 8; ++value) {
+        SCOPED_TRACE(value);
+        Tags tags;
+        tags.exif = [value](Exiv2::ExifData& e) {
+            e["Exif.Image.Orientation"] = uint16_t(value);
+            e["Exif.GPSInfo.GPSLatitude"] = "52/1 30/1 0/1";
+        };
+        tags.xmp = [](Exiv2::XmpData& x) { x["Xmp.dc.subject"] = "harbour"; };
+        const QString name = QStringLiteral("o%1.jpg").arg(value);
+        const QString path =
+            WriteFile(source.path(), name,
+                      Tagged(EncodeJpeg(StoredForOrientation(upright, value), 95), tags));
+        const EmailOptimizeResult result = Run({path}, 1);
+        ASSERT_EQ(result.attachments, QStringList{copies.filePath(name)});
+        const QByteArray copy = ReadBytes(copies.filePath(name));
+        const QImage image = QImage::fromData(copy, "JPEG");
+        EXPECT_GT(image.width(), image.height());
+        EXPECT_TRUE(ShowsQuadrantsUpright(image));
+        EXPECT_FALSE(copy.contains("Exif"));
+        EXPECT_FALSE(copy.contains("harbour"));
+    }
+    // A photograph with a profile that swaps red and green is sent green, without the profile.
+    QImage red(600, 400, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    const QImage noise = QuadrantPicture(600, 400, true);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 200; x < 400; ++x)
+            red.setPixel(x, y, noise.pixel(x, y));
+    const QString path =
+        WriteFile(source.path(), QStringLiteral("swap.jpg"),
+                  Tagged(EncodeJpeg(red, 95), {{}, {}, {}, {}, SwappedMatrixProfile()}));
+    ASSERT_EQ(Run({path}, 1).attachments, QStringList{copies.filePath(QStringLiteral("swap.jpg"))});
+    const QByteArray copy = ReadBytes(copies.filePath(QStringLiteral("swap.jpg")));
+    EXPECT_FALSE(copy.contains("ICC_PROFILE"));
+    EXPECT_TRUE(Near(CornerColour(QImage::fromData(copy, "JPEG"), TopLeft), qRgb(0, 255, 0)));
 }
 
 TEST_F(EmailOptimizerTest, ResultLinesOnlyWhenAskedFor) {

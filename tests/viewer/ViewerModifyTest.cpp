@@ -2,6 +2,7 @@
 // Rotating, flipping and resizing the shown image, the automatic save of large rotated images,
 // the two overwrite questions and their answers, Save and Save As with their file naming, failed
 // saves that keep both the file and the changes, and renaming the shown file.
+#include "../imaging/PhotoFixtures.h"
 #include "ViewerFixture.h"
 
 #include "dialogs/HelpDlgUnit.h"
@@ -211,6 +212,54 @@ TEST_F(ViewerModifyTest, ARotatedImageIsSavedSilentlyOnlyWhenItsSmallerSideIsAbo
             EXPECT_EQ(Bytes(PathOf(QStringLiteral("a.png"))), before) << c.width;
         }
     }
+}
+
+// A phone photograph stored sideways is shown upright with its upright size; turned and left
+// with Next, the automatic save writes it losslessly with everything the camera wrote.
+TEST_F(ViewerModifyTest, TheAutomaticSaveOfARotatedPhotographKeepsItsMetadata) {
+    using namespace photo_test;
+    const QString path = root.filePath(QStringLiteral("P"));
+    QDir().mkpath(path);
+    const QImage upright = QuadrantPicture(320, 480);
+    const QByteArray icc = SwappedMatrixProfile();
+    Tags tags;
+    tags.exif = [](Exiv2::ExifData& e) {
+        e["Exif.Image.Make"] = "Orvo Optics";
+        e["Exif.Image.Orientation"] = uint16_t(6);
+        e["Exif.Photo.DateTimeOriginal"] = "2024:05:17 10:11:12";
+        e["Exif.GPSInfo.GPSLatitude"] = "52/1 30/1 0/1";
+    };
+    tags.xmp = [](Exiv2::XmpData& x) { x["Xmp.dc.subject"] = "harbour"; };
+    tags.icc = icc;
+    ASSERT_TRUE(WriteBytes(JoinPath(path, QStringLiteral("a.jpg")),
+                           Tagged(EncodeJpeg(StoredForOrientation(upright, 6), 95), tags)));
+    ASSERT_TRUE(MarkedImage(8, 6).save(JoinPath(path, QStringLiteral("b.png")), "PNG"));
+    Open(path);
+    ASSERT_TRUE(WaitFor([this] { return Form().HasImage(); }));
+    folder = path;
+    EXPECT_EQ(QSize(Form().Picture().Width(), Form().Picture().Height()), QSize(320, 480));
+    QStringList status;
+    for (const QLabel* label : Form().statusBar()->findChildren<QLabel*>())
+        status << label->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("a.jpg (320x480)")))
+        << status.join(u'|').toStdString();
+
+    ModalAnswers answers;
+    Form().TransformImage(1);
+    Form().NextImage();
+    EXPECT_EQ(Shown(), QStringLiteral("b.png"));
+    EXPECT_TRUE(answers.titles.isEmpty());
+    const QByteArray saved = Bytes(PathOf(QStringLiteral("a.jpg")));
+    const ReadBack back = ReadTags(saved);
+    EXPECT_EQ(back.Exif("Exif.Image.Make"), "Orvo Optics");
+    EXPECT_EQ(back.Exif("Exif.Photo.DateTimeOriginal"), "2024:05:17 10:11:12");
+    EXPECT_EQ(back.Exif("Exif.GPSInfo.GPSLatitude"), "52/1 30/1 0/1");
+    EXPECT_EQ(back.Exif("Exif.Image.Orientation"), "1");
+    EXPECT_EQ(back.Xmp("Xmp.dc.subject"), "harbour");
+    EXPECT_EQ(back.icc, icc);
+    const QImage stored = QImage::fromData(saved, "JPEG");
+    EXPECT_EQ(stored.size(), QSize(480, 320));
+    EXPECT_TRUE(Near(CornerColour(stored, TopRight), qRgb(255, 0, 0)));
 }
 
 // A resized picture, large or small, is always asked about with the general question.
