@@ -16,7 +16,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
+
+// Right edge of the texts at the right, and the least room between two texts or a text and an
+// edge.
+constexpr int TextRight = 474;
+constexpr int TextGap = 6;
 
 // The splash picture: a dusk sky over a row of film frames, drawn rather than shipped.
 QPixmap SplashPicture() {
@@ -55,15 +63,28 @@ QLabel* RightAlignedLabel(QWidget* parent, const QString& text, int right, int t
     return label;
 }
 
-QLabel* LinkLabel(QWidget* parent, const QString& text, int x, int y) {
+QLabel* LinkLabel(QWidget* parent, const QString& text) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     label->setText(QStringLiteral("<a href=\"#\" style=\"color:#0000ff\">") + text.toHtmlEscaped() +
                    QStringLiteral("</a>"));
     label->setCursor(Qt::PointingHandCursor);
-    label->move(x, y);
     label->adjustSize();
     return label;
+}
+
+// Puts `labels` side by side, `gap` pixels apart, from `left` at `top`, moved left as a whole
+// when the line would pass the right edge of `inside`.
+void PlaceLine(std::initializer_list<QLabel*> labels, int gap, int left, int top,
+               const QRect& inside) {
+    int width = gap * (static_cast<int>(labels.size()) - 1);
+    for (const QLabel* label : labels)
+        width += label->width();
+    int x = std::max(inside.left(), std::min(left, inside.right() + 1 - width));
+    for (QLabel* label : labels) {
+        label->move(x, top);
+        x += label->width() + gap;
+    }
 }
 
 } // namespace
@@ -103,35 +124,59 @@ TAboutDlg::TAboutDlg(QWidget* parent) : TModalDialog(parent) {
     lblOrvo->move(96, 0);
     lblOrvo->adjustSize();
 
+    // The product name stands right of "Orvo", ending at 474; a face that would run into
+    // "Orvo" is made smaller until it fits.
     QFont big = font();
     big.setPixelSize(32);
     big.setBold(true);
-    RightAlignedLabel(panel, AboutProductText(), 474, 16, big)
-        ->setObjectName(QStringLiteral("LblImageBrowser"));
+    QLabel* lblImageBrowser = RightAlignedLabel(panel, AboutProductText(), TextRight, 16, big);
+    lblImageBrowser->setObjectName(QStringLiteral("LblImageBrowser"));
+    const int nameLeft = lblOrvo->geometry().right() + 1 + TextGap;
+    while (lblImageBrowser->x() < nameLeft && big.pixelSize() > 12) {
+        big.setPixelSize(big.pixelSize() - 1);
+        lblImageBrowser->setFont(big);
+        lblImageBrowser->adjustSize();
+        lblImageBrowser->move(TextRight - lblImageBrowser->width(), 16);
+    }
     QFont bold = font();
     bold.setBold(true);
-    RightAlignedLabel(panel, AboutVersionText(), 474, 72, bold)
+    RightAlignedLabel(panel, AboutVersionText(), TextRight, 72, bold)
         ->setObjectName(QStringLiteral("LblBuild"));
-    RightAlignedLabel(panel, AboutCommentsText(), 357, 208, font())
-        ->setObjectName(QStringLiteral("LblComments"));
 
-    auto* label1 = LinkLabel(panel, AboutWebAddress(), 360, 208);
+    auto* lblComments = new QLabel(AboutCommentsText(), panel);
+    lblComments->setObjectName(QStringLiteral("LblComments"));
+    lblComments->setTextFormat(Qt::PlainText);
+    lblComments->adjustSize();
+    auto* label1 = LinkLabel(panel, AboutWebAddress());
     label1->setObjectName(QStringLiteral("Label1"));
     connect(label1, &QLabel::linkActivated, this, &TAboutDlg::Label1Click);
     auto* label2 = new QLabel(QStringLiteral("or e-mail "), panel);
     label2->setObjectName(QStringLiteral("Label2"));
-    label2->move(264, 224);
+    label2->setTextFormat(Qt::PlainText);
     label2->adjustSize();
-    auto* label3 = LinkLabel(panel, AboutSupportMail(), 308, 224);
+    auto* label3 = LinkLabel(panel, AboutSupportMail());
     label3->setObjectName(QStringLiteral("Label3"));
     connect(label3, &QLabel::linkActivated, this, &TAboutDlg::Label3Click);
+    // Two lines at the foot: the comment with the web address, "or e-mail " with the mail
+    // address. Each pair stands side by side where it was designed and moves left as a whole
+    // when it would pass the right edge; the second line goes below the first.
+    const QRect inside = panel->contentsRect().adjusted(TextGap, 0, -TextGap, 0);
+    const int secondTop = std::min(224, inside.bottom() + 1 - label2->height());
+    const int firstTop = std::min(208, secondTop - lblComments->height());
+    PlaceLine({lblComments, label1}, 3, 357 - lblComments->width(), firstTop, inside);
+    PlaceLine({label2, label3}, 0, 264, std::max(secondTop, lblComments->geometry().bottom() + 1),
+              inside);
 
     sbtnClose_ =
         MakeDialogButton(panel, QStringLiteral("Close"), QRect(0, 160, 73, 25), "SBtnClose");
     connect(sbtnClose_, &QPushButton::clicked, this, [this] { done(mrCancel); });
     WidenButtonsForDpi(this);
+    // Centred on x = 350, but never on the picture nor past the right edge.
     const CloseButtonPlace place = AboutCloseButtonPlace(ScreenResolution());
-    sbtnClose_->setGeometry(place.left, 160, place.width, 25);
+    const int closeLeft =
+        std::min(std::max(place.left, imgSplash->geometry().right() + 1 + TextGap),
+                 inside.right() + 1 - place.width);
+    sbtnClose_->setGeometry(closeLeft, 160, place.width, 25);
 
     autoCloseTimer_ = new QTimer(this);
     autoCloseTimer_->setObjectName(QStringLiteral("AutoCloseTimer"));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/FilePropertiesUnit.h"
+#include "dialogs/DialogFrame.h"
 
 #include "imaging/GenUtilWidgets.h"
 #include "platform/FileManagerProperties.h"
@@ -16,6 +17,7 @@
 TFilePropertiesDlg::TFilePropertiesDlg(const QString& path, QSize dimensions, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("FilePropertiesDlg"));
+    UseDialogFrame(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" Properties"));
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/HelpDlgUnit.h"
+#include "dialogs/DialogFrame.h"
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/Dialogs.h"
@@ -27,6 +28,7 @@ constexpr int BevelTop = 8;
 
 THelpDlg::THelpDlg(QWidget* parent) : TModalDialog(parent) {
     setObjectName(QStringLiteral("HelpDlg"));
+    UseDialogFrame(this);
     setWindowTitle(HelpBoxInitialCaption());
     setFixedSize(ClientWidth, 167);
 

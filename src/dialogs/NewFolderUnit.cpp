@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/NewFolderUnit.h"
+#include "dialogs/DialogFrame.h"
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/ModalResult.h"
@@ -13,6 +14,7 @@
 
 TNewFolderDlg::TNewFolderDlg(QWidget* parent) : TModalDialog(parent) {
     setObjectName(QStringLiteral("NewFolderDlg"));
+    UseDialogFrame(this);
     setWindowTitle(QStringLiteral("Create Folder"));
     setFixedSize(312, 164);
 

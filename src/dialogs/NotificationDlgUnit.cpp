@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/NotificationDlgUnit.h"
+#include "dialogs/DialogFrame.h"
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/HelpDlgUnit.h"
@@ -21,6 +22,7 @@ constexpr int TextWidth = 314;
 
 TNotificationDlg::TNotificationDlg(QWidget* parent) : TModalDialog(parent) {
     setObjectName(QStringLiteral("NotificationDlg"));
+    UseDialogFrame(this);
     setWindowTitle(NotificationInitialCaption());
     setFixedSize(348, 154);
 

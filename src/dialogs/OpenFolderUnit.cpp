@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/OpenFolderUnit.h"
+#include "dialogs/DialogFrame.h"
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/HelpDlgUnit.h"
@@ -10,6 +11,7 @@
 #include "imaging/ImageFormats.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -35,10 +37,21 @@ constexpr int ItemHeight = 20;
 TOpenFolderForm::TOpenFolderForm(const QStringList& recentFolders, QWidget* parent)
     : TModalDialog(parent) {
     setObjectName(QStringLiteral("OpenFolderForm"));
+    UseDialogFrame(this);
     setWindowTitle(QStringLiteral("Open Image Folder"));
     setFixedSize(612, 355);
     CreateControls();
     WidenButtonsForDpi(this);
+    // The preview's texts must fit beside it: a long date and time in the user's format, or a
+    // wide face, widens the window.
+    const QString widest =
+        PreviewLabelsFor(QStringLiteral("x.jpeg"), 9998, 9999, QStringLiteral("10000x10000"),
+                         999999999999LL, QDateTime(QDate(2026, 12, 28), QTime(22, 58, 58)),
+                         QLocale())
+            .modified;
+    const int textRight = PreviewLeft + lblModified_->fontMetrics().horizontalAdvance(widest);
+    if (textRight + 12 > width())
+        setFixedSize(textRight + 12, height());
     ChooseStartFolder(recentFolders);
     constructing_ = false;
 }
@@ -80,9 +93,10 @@ void TOpenFolderForm::CreateControls() {
     connect(refresh1, &QAction::triggered, this,
             [this] { ReportErrors([this] { RefreshView(); }); });
 
-    // Folders only, hidden ones included; names can be edited in place.
+    // Folders only; names can be edited in place. Hidden folders (names starting with a dot)
+    // hold the system's and programs' own files, not the user's pictures: they are left out.
     folderModel_ = new QFileSystemModel(this);
-    folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::Drives);
+    folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folderModel_->setReadOnly(false);
     folderModel_->setRootPath(QDir::rootPath());
     stShellTree_ = new QTreeView(this);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/OptionsFormUnit.h"
+#include "dialogs/DialogFrame.h"
 
 #include "settings/DesktopEntry.h"
 
@@ -129,6 +130,7 @@ constexpr int Margin = 4;
 
 TOptionsForm::TOptionsForm(OptionsHost& host, QWidget* parent) : TModalDialog(parent), host_(host) {
     setObjectName(QStringLiteral("OptionsForm"));
+    UseDialogFrame(this);
     setWindowTitle(QStringLiteral("Options"));
     optionsPageControl_ = new QTabWidget(this);
     optionsPageControl_->setObjectName(QStringLiteral("OptionsPageControl"));

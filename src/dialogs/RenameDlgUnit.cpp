@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/RenameDlgUnit.h"
+#include "dialogs/DialogFrame.h"
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/ModalResult.h"
@@ -10,8 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 TRenameDlg::TRenameDlg(QWidget* parent) : TModalDialog(parent) {
     setObjectName(QStringLiteral("RenameDlg"));
+    UseDialogFrame(this);
     setWindowTitle(QStringLiteral("Rename Image File"));
     setFixedSize(312, 134);
 
@@ -25,9 +29,12 @@ TRenameDlg::TRenameDlg(QWidget* parent) : TModalDialog(parent) {
     edtNewFileName_ = new QLineEdit(this);
     edtNewFileName_->setObjectName(QStringLiteral("EdtNewFileName"));
     edtNewFileName_->setGeometry(24, 40, 264, edtNewFileName_->sizeHint().height());
-    MakeDialogLabel(this, QStringLiteral("File Type:"), 24, 72, "Label1");
-    lblFileType_ = MakeDialogLabel(this, QStringLiteral("[File Type]"), 72, 72, "LblFileType");
-    lblFileType_->setFixedWidth(216);
+    const QLabel* label1 = MakeDialogLabel(this, QStringLiteral("File Type:"), 24, 72, "Label1");
+    // The type name follows its caption with a little room, however wide the caption's face.
+    const int typeLeft = std::max(72, label1->geometry().right() + 1 + 6);
+    lblFileType_ =
+        MakeDialogLabel(this, QStringLiteral("[File Type]"), typeLeft, 72, "LblFileType");
+    lblFileType_->setFixedWidth(288 - typeLeft);
 
     auto* okay = MakeDialogButton(this, QStringLiteral("OK"), QRect(79, 105, 72, 25), "SBtnOkay");
     auto* cancel =

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/SaveAsUnit.h"
+#include "dialogs/DialogFrame.h"
 
 #include "dialogs/FileProgressDialog.h"
 #include "dialogs/HelpDlgUnit.h"
@@ -55,6 +56,7 @@ QString FallbackFolder() {
 
 TSaveAsForm::TSaveAsForm(QWidget* parent) : TModalDialog(parent) {
     setObjectName(QStringLiteral("SaveAsForm"));
+    UseDialogFrame(this);
     setWindowTitle(QStringLiteral("Save Image"));
     setFixedSize(612, 375);
     CreateControls();
@@ -215,7 +217,12 @@ void TSaveAsForm::CmbFilterChange(int index) {
 }
 
 void TSaveAsForm::UpdateSavePreview() {
-    const QString path = stShellList_->SelectedPath();
+    // With nothing selected, the row with the focus mark (the file the dialog was opened on) is
+    // previewed, so its dimensions, size and date are there from the start. It stays
+    // unselected, so that Delete in the list cannot send the shown image away.
+    const bool selected = stShellList_->SelectedRow() >= 0;
+    const QString path = selected ? stShellList_->SelectedPath()
+                                  : stShellList_->Model()->PathOf(stShellList_->CurrentRow());
     if (path.isEmpty() || !IsPreviewableSaveFile(path)) {
         ClearSavePreview();
         return;
@@ -234,7 +241,8 @@ void TSaveAsForm::UpdateSavePreview() {
     }
     const QFileInfo info(path);
     ShowLabels(SavePreviewLabelsFor(path, dimensionText, info.size(), info.lastModified()));
-    edtFileName_->setText(stShellList_->SelectedName());
+    if (selected)
+        edtFileName_->setText(stShellList_->SelectedName());
 }
 
 void TSaveAsForm::ClearSavePreview() {
@@ -327,6 +335,9 @@ void TSaveAsForm::EnterPressed() {
 }
 
 void TSaveAsForm::showEvent(QShowEvent* event) {
+    // Over the main window, in the same place every time (the window manager's own placement
+    // moved it by its title bar's height from one showing to the next).
+    CentreOverOwner(this);
     TModalDialog::showEvent(event);
     ReportErrors([this] { UpdateSavePreview(); });
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "email/EmailSizeFormUnit.h"
+#include "dialogs/DialogFrame.h"
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/HelpDlgUnit.h"
@@ -67,6 +68,7 @@ TEmailSizeDlg::TEmailSizeDlg(EmailHost* host, QWidget* parent) : QDialog(parent)
         host_ = ownHost_.get();
     }
     setObjectName(QStringLiteral("EmailSizeDlg"));
+    UseDialogFrame(this);
     setWindowTitle(EmailWizardDesignCaption());
     setModal(false);
     BuildControls();

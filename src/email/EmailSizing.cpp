@@ -42,7 +42,9 @@ double EmailScaleFactor(bool isBitmap, qint64 sizeLimit, qint64 fileSize) {
 
 int EmailScalePercent(double scaleFactor) {
     const int percent = RoundHalfEven(scaleFactor * 100.0);
-    return percent - percent % 4;
+    const int cut = percent - percent % 4;
+    // A very large file against a small limit would be cut to nothing and sent as one pixel.
+    return cut > 0 ? cut : MinimumEmailScalePercent;
 }
 
 QSize EmailScaledSize(QSize size, int percent) {

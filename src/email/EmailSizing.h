@@ -23,8 +23,11 @@ qint64 EmailSizeLimit(int speedIndex);
 // other kind 1.5 x limit / size.
 double EmailScaleFactor(bool isBitmap, qint64 sizeLimit, qint64 fileSize);
 
+// The smallest percentage a copy is cut to: a copy keeps at least a twenty-fifth of its sides.
+constexpr int MinimumEmailScalePercent = 4;
+
 // The scale factor as a whole percentage (rounded, halves to even) cut down to a multiple of 4:
-// 0.49152 gives 48.
+// 0.49152 gives 48. A cut that leaves 0 gives `MinimumEmailScalePercent`.
 int EmailScalePercent(double scaleFactor);
 
 // width x height scaled by `percent` / 100, each side rounded (halves to even) and a side of 0

@@ -206,6 +206,9 @@ void TFilmstrip::RedrawStrip(int position) {
     thumbs_->SetPicture(picture);
     DrawFrames(position);
     DrawSprockets(-1, false);
+    // The list may have changed under a resting pointer (a rename, a delete by key).
+    if (!hint_.isEmpty() && thumbs_->underMouse())
+        SetHint(NameAtX(thumbs_->mapFromGlobal(QCursor::pos()).x()));
 }
 
 void TFilmstrip::DrawFrames(int position) {
@@ -312,6 +315,13 @@ void TFilmstrip::LayoutStrip() {
     const int w = std::max(0, panelWidth - 2 * ButtonWidth);
     if (w == width_)
         return;
+    // The last selected file stays in sight across a change of width when it was in sight
+    // before, or when the strip had no width yet (it was scrolled "into view" of nothing).
+    const QString last = model_.LastSelected();
+    const int lastIndex = model_.IndexOf(last);
+    const bool keepInView =
+        lastIndex >= 0 &&
+        (width_ == 0 || !Geometry().ScrollIntoViewPosition(lastIndex, ThumbScrollPosition()));
     width_ = w;
     constexpr int sprocket = TFilmstripGeometry::SprocketHeight;
     topFilm_->setGeometry(ButtonWidth, 0, w, sprocket);
@@ -320,6 +330,8 @@ void TFilmstrip::LayoutStrip() {
     scrollBar_->setGeometry(ButtonWidth, 2 * sprocket + SlotWidth, w, ScrollBarHeight);
     DrawSprockets(-1, true);
     UpdateScrollRange();
+    if (keepInView && width_ > 0)
+        ScrollIntoView(last);
     RedrawStrip(-1);
 }
 
@@ -478,6 +490,9 @@ bool TFilmstrip::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case QEvent::Leave:
             DrawSprockets(OutsideThumbs, false);
+            // Forgotten, not kept for the return: the file may be renamed or gone by then.
+            hint_.clear();
+            thumbs_->setToolTip(QString());
             owner_.ShowLongHint(QString());
             return false;
         default:

@@ -20,7 +20,11 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +64,19 @@ struct ButtonSpec {
     std::initializer_list<const char*> icon; // theme names, the first one the theme knows
     const char* hint;                        // short text | long text
 };
+
+// The width an editable zoom box needs to show "10000%" whole beside its arrow: the text, the
+// line edit's own margins (2 pixels a side) and the cursor, plus what the style adds.
+int ZoomBoxWidth(const QComboBox& box) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = true;
+    option.frame = true;
+    const QFontMetrics metrics = box.fontMetrics();
+    const QSize text(metrics.horizontalAdvance(QStringLiteral("10000%")) + 2 * 2 + 2,
+                     metrics.height());
+    return box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, &box).width();
+}
 
 const ButtonSpec ToolButtons[] = {
     {"SBtnOpen",
@@ -217,14 +234,20 @@ void TMainForm::CreateToolBar(QWidget* parent) {
     cmbZoomPercent_ = new QComboBox(small);
     cmbZoomPercent_->setObjectName(QStringLiteral("CmbZoomPercent"));
     cmbZoomPercent_->setEditable(true);
-    cmbZoomPercent_->setGeometry(330, 4, 55, 23);
-    // "10000%" has to fit the narrow box beside its arrow.
-    QFont zoomFont = cmbZoomPercent_->font();
-    zoomFont.setPixelSize(11);
-    cmbZoomPercent_->setFont(zoomFont);
     for (const char* percent : {"10%", "20%", "25%", "50%", "75%", "80%", "90%", "100%", "110%",
                                 "120%", "125%", "150%", "200%", "300%"})
         cmbZoomPercent_->addItem(QString::fromLatin1(percent));
+    // At least 55 wide, and wide enough for "10000%" beside its arrow; the buttons right of
+    // the box move over by what it needs beyond its place.
+    const int zoomWidth = std::max(55, ZoomBoxWidth(*cmbZoomPercent_));
+    cmbZoomPercent_->setGeometry(330, 4, zoomWidth, 23);
+    const int zoomExtra = std::max(0, 330 + zoomWidth + 10 - 395);
+    if (zoomExtra > 0) {
+        for (QToolButton* button : small->findChildren<QToolButton*>())
+            if (button->x() >= 395)
+                button->move(button->x() + zoomExtra, button->y());
+        small->resize(small->width() + zoomExtra, small->height());
+    }
     cmbZoomPercent_->setEditText(QStringLiteral("0%"));
     cmbZoomPercent_->setEnabled(false);
     cmbZoomPercent_->setInsertPolicy(QComboBox::NoInsert);

@@ -20,6 +20,7 @@
 #include "imaging/PictureTransforms.h"
 #include "viewer/ImageBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -51,6 +52,12 @@ template <typename Work> std::optional<QString> RunBusy(TMainForm& form, bool co
         return ErrorText(error);
     }
     return std::nullopt;
+}
+
+// Lets the window system show the busy pointer, and repaint what a closed dialog uncovered,
+// before a long write keeps the event loop away; the user's input waits for the write.
+void LetBusyPointerShow() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // SavePictureAs with a refused conversion reported as `convertMessage`.
@@ -184,9 +191,19 @@ bool TMainForm::SaveOverCurrentFile() {
     // Icons cannot be written: a.ico is saved beside itself as a.ico.bmp.
     if (ExtractExtension(target) == QLatin1String(".ico"))
         target += QStringLiteral(".bmp");
+    const ShownPicture asked = CurrentPicture();
+    bool written = false;
     const std::optional<QString> error = RunBusy(*this, false, [&] {
+        LetBusyPointerShow();
+        // What came in meanwhile (a file change seen by the folder) may have replaced the
+        // picture: nothing is written then.
+        if (CurrentPicture() != asked || !picture_.Graphic())
+            return;
         SaveConverting(*picture_.Graphic(), target, QStringLiteral("Error saving modified file!"));
+        written = true;
     });
+    if (!error && !written)
+        return false;
     if (error) {
         ShowStandardErrorBox(*error, this);
         return false;
@@ -223,10 +240,17 @@ TMainForm::SaveOutcome TMainForm::SaveCopyAs() {
     if (ExtractExtension(target).isEmpty())
         target += ExtractExtension(currentImageName_);
     const bool existed = QFileInfo::exists(target);
+    bool written = false;
     const std::optional<QString> error = RunBusy(*this, false, [&] {
+        LetBusyPointerShow();
+        if (CurrentPicture() != asked || !picture_.Graphic())
+            return;
         SaveConverting(*picture_.Graphic(), target,
                        QStringLiteral("Error converting to selected file format!"));
+        written = true;
     });
+    if (!error && !written)
+        return SaveOutcome::Abandoned;
     if (error) {
         ShowStandardErrorBox(*error, this);
         return SaveOutcome::Failed;

@@ -20,6 +20,7 @@
 #include "viewer/ImageBox.h"
 #include "viewer/MainHosts.h"
 #include "viewer/PleaseWaitPanel.h"
+#include "viewer/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,12 +40,15 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -276,9 +280,21 @@ void TMainForm::ReadPlacement() {
             edges[i] = parts.at(i).trimmed().toInt(&ok);
         const QRect stored(QPoint(edges[0], edges[1]), QPoint(edges[2] - 1, edges[3] - 1));
         // A placement from another screen layout that would put the window out of reach is
-        // not used.
-        if (ok && stored.width() >= 100 && stored.height() >= 100 && available.intersects(stored))
-            normal = stored;
+        // not used; one that reaches a screen is brought wholly onto it (a run at another
+        // scale factor leaves a size and place that no longer fit).
+        const QScreen* target = QGuiApplication::screenAt(stored.center());
+        if (!target && screen && available.intersects(stored))
+            target = screen;
+        if (ok && stored.width() >= 100 && stored.height() >= 100 && target) {
+            normal = FitOntoScreen(stored, target->availableGeometry());
+            // One that had to be brought on also leaves room for its frame, whose size the
+            // window manager tells only once the window is shown; one that fits stays put.
+            if (normal != stored) {
+                const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+                normal = FitOntoScreen(stored, target->availableGeometry(),
+                                       QMargins(4, std::max(title, 24), 4, 4));
+            }
+        }
     }
     setGeometry(normal);
     if (ReadRegSubString(PlacementKey, QStringLiteral("ShowCmd")) == QLatin1String("3"))
@@ -447,6 +463,22 @@ bool TMainForm::IsTextField(const QWidget* widget) const {
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     SetKeyFocus();
+    // The frame's size is known only once the window is on screen.
+    QTimer::singleShot(0, this, &TMainForm::KeepFrameOnScreen);
+}
+
+void TMainForm::KeepFrameOnScreen() {
+    if (!isVisible() || !screen() ||
+        windowState().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen |
+                                   Qt::WindowMinimized))
+        return;
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QRect fitted = FitOntoScreen(inner, screen()->availableGeometry(), frame);
+    if (fitted != inner)
+        setGeometry(fitted);
 }
 
 void TMainForm::CloseForSessionEnd(bool mayAsk) {

@@ -326,6 +326,7 @@ private:
     bool IsTextField(const QWidget* widget) const;
     void OpenCommandLine(const QStringList& arguments);
     void ReadPlacement();
+    void KeepFrameOnScreen();
     void WritePlacement();
     // MainSettings.cpp
     void ReadSettings();

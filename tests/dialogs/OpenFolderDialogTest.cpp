@@ -11,11 +11,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace {
 
@@ -258,4 +260,39 @@ TEST_F(OpenFolderDialogTest, RefreshFollowsNewFilesAndEmptiesADeletedFolder) {
     EXPECT_EQ(dialog.ImageListBox()->count(), 0);
     EXPECT_TRUE(dialog.PreviewPath().isEmpty());
     EXPECT_EQ(dialog.LblImageNOf()->text(), QStringLiteral("Image #:"));
+}
+
+TEST_F(OpenFolderDialogTest, PreviewTextsFitBesideThePreview) {
+    TOpenFolderForm dialog;
+    PickFolder(dialog, photos);
+    for (int row = 0; row < dialog.ImageListBox()->count(); ++row) {
+        dialog.ImageListBox()->setCurrentRow(row);
+        for (const QLabel* label : {dialog.LblImageNOf(), dialog.LblImageType(),
+                                    dialog.LblDimensions(), dialog.LblSize(), dialog.LblModified()})
+            EXPECT_LE(label->geometry().right(), dialog.width() - 1)
+                << label->text().toStdString() << " is cut at the window's edge";
+    }
+}
+
+TEST_F(OpenFolderDialogTest, TreeLeavesOutHiddenFolders) {
+    Folder(QStringLiteral(".hidden-folder"));
+    Folder(QStringLiteral("Visible"));
+    TOpenFolderForm dialog;
+    PickFolder(dialog, root);
+    const QAbstractItemModel* model = dialog.StShellTree()->model();
+    const QModelIndex parent = dialog.StShellTree()->currentIndex();
+    dialog.StShellTree()->expand(parent);
+    const auto names = [&] {
+        QStringList listed;
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            listed << model->index(row, 0, parent).data().toString();
+        return listed;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!(names().contains(QStringLiteral("Visible")) &&
+             names().contains(QStringLiteral("Photos"))) &&
+           timer.elapsed() < 5000)
+        QTest::qWait(10);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Photos"), QStringLiteral("Visible")}));
 }

@@ -177,6 +177,25 @@ TEST_F(SaveAsDialogTest, FilterChangeRewritesTheExtensionAndTheList) {
     EXPECT_EQ(dialog.EdtFileName()->text(), QStringLiteral("holiday.pcx"));
 }
 
+TEST_F(SaveAsDialogTest, OpeningOnAFilePreviewsItWithoutSelectingIt) {
+    TSaveAsForm dialog;
+    dialog.SetInitialFile(In("b.png"));
+    QStringList shown;
+    int selectedRow = 0;
+    WhenModalShown([&](QWidget* modal) {
+        shown = Labels(dialog);
+        selectedRow = dialog.StShellList()->SelectedRow();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.ShowModal(), 2);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.at(0), QStringLiteral("Dimensions: 40x30"));
+    EXPECT_TRUE(shown.at(1).endsWith(QStringLiteral(" KB"))) << shown.at(1).toStdString();
+    EXPECT_GT(shown.at(2).size(), QStringLiteral("Modified Date: ").size());
+    EXPECT_EQ(selectedRow, -1);
+    EXPECT_EQ(dialog.EdtFileName()->text(), QStringLiteral("b.png"));
+}
+
 TEST_F(SaveAsDialogTest, PreviewShowsTheSelectedWritableFile) {
     TSaveAsForm dialog;
     dialog.SetInitialFile(In("b.png"));

@@ -3,7 +3,9 @@
 #include "ModalDriver.h"
 #include "dialogs/AboutInfo.h"
 #include "dialogs/AboutUnit.h"
+#include "dialogs/HelpDlgUnit.h"
 #include "dialogs/NewFolderUnit.h"
+#include "dialogs/NotificationDlgUnit.h"
 #include "dialogs/RenameDlgUnit.h"
 
 #include <QElapsedTimer>
@@ -11,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <initializer_list>
+#include <vector>
 
 TEST(RenameDlgTest, OldNameIsSelectedSoTypingReplacesIt) {
     TRenameDlg dialog;
@@ -142,6 +147,68 @@ TEST(AboutDlgTest, AboutWindowHasItsCloseButtonAlsoRightAfterTheSplash) {
     WhenModalShown(PressKey(Qt::Key_Return));
     dialog.ShowAbout();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The geometry of each named child, for the layout checks below.
+QRect ChildRect(const QWidget& window, const char* name) {
+    const auto* child = window.findChild<QWidget*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child ? QRect(child->mapTo(&window, QPoint(0, 0)), child->size()) : QRect();
+}
+
+void ExpectApart(const QWidget& window, std::initializer_list<const char*> names) {
+    const std::vector<const char*> all(names);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_FALSE(ChildRect(window, all[i]).intersects(ChildRect(window, all[j])))
+                << all[i] << " runs into " << all[j];
+}
+
+// Fixed-size dialogs offer their close box only: no minimise or maximise button.
+void ExpectDialogFrame(const QWidget& dialog) {
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << dialog.objectName().toStdString();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << dialog.objectName().toStdString();
+    EXPECT_FALSE(flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        << dialog.objectName().toStdString();
+}
+
+TEST(SmallDialogsTest, DialogsOfferNeitherMinimiseNorMaximise) {
+    ExpectDialogFrame(TRenameDlg());
+    ExpectDialogFrame(TNewFolderDlg());
+    ExpectDialogFrame(THelpDlg());
+    ExpectDialogFrame(TNotificationDlg());
+}
+
+TEST(RenameDlgTest, FileTypeStandsApartFromItsCaption) {
+    TRenameDlg dialog;
+    dialog.Prepare(QStringLiteral("holiday"), QStringLiteral("GIF Image"));
+    ExpectApart(dialog, {"Label1", "LblFileType"});
+    EXPECT_TRUE(ChildRect(dialog, "Bevel1").contains(ChildRect(dialog, "LblFileType")));
+}
+
+TEST(AboutDlgTest, TextsLinksAndButtonNeitherOverlapNorLeaveTheWindow) {
+    TAboutDlg dialog;
+    const char* const texts[] = {"LblOrvo", "LblImageBrowser", "LblBuild", "LblComments",
+                                 "Label1",  "Label2",          "Label3",   "SBtnClose"};
+    ExpectApart(dialog, {"LblOrvo", "LblImageBrowser", "LblBuild", "SBtnClose"});
+    ExpectApart(dialog, {"LblComments", "Label1", "Label2", "Label3", "SBtnClose"});
+    const QRect inside = dialog.rect().adjusted(2, 2, -2, -2);
+    for (const char* name : texts) {
+        if (QString::fromLatin1(name) == QLatin1String("LblOrvo"))
+            continue; // drawn over the picture from its top edge
+        EXPECT_TRUE(inside.contains(ChildRect(dialog, name))) << name << " is cut off";
+    }
+    // The comment and the web address do not run together.
+    EXPECT_GE(ChildRect(dialog, "Label1").left() - ChildRect(dialog, "LblComments").right(), 3);
+    // The button stands beside the picture, not on it.
+    EXPECT_FALSE(ChildRect(dialog, "SBtnClose").intersects(ChildRect(dialog, "ImgSplash")));
+    // The labels are as wide as their texts: nothing cut at their own edges.
+    for (const char* name : texts) {
+        const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+        if (label)
+            EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+    }
 }
 
 TEST(AboutDlgTest, CloseButtonIsCentredOnScaledX350) {

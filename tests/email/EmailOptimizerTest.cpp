@@ -100,13 +100,13 @@ TEST_F(EmailOptimizerTest, SizeAndKindDecideWhatIsSent) {
          nullptr,
          {},
          "big.ico"},
-        {"huge JPEG at the smallest speed becomes 1 x 1",
+        {"huge JPEG at the smallest speed keeps 4 % of its sides",
          "huge.jpg",
-         JpegOfFileSize(40, 30, 1404343),
+         JpegOfFileSize(200, 150, 1404343),
          2,
-         "huge.jpg - Resized from 40x30 to 1x1",
+         "huge.jpg - Resized from 200x150 to 8x6",
          "huge.jpg",
-         {1, 1},
+         {8, 6},
          "huge.jpg"},
     };
     for (const auto& c : cases) {

@@ -68,22 +68,22 @@ TEST(EmailSizingTest, ScaleFactorPercentAndCopySize) {
          1.5 * 32768 / 1404342,
          4,
          {120, 80}},
-        {"small JPEG of 1404343 bytes: nothing left but 1 x 1",
+        {"small JPEG of 1404343 bytes: the cut leaves 0 %, so 4 %",
          false,
          2,
          1404343,
          {3000, 2000},
          1.5 * 32768 / 1404343,
-         0,
-         {1, 1}},
+         4,
+         {120, 80}},
         {"a size beyond 32 bits",
          false,
          0,
          6'000'000'000LL,
          {8000, 6000},
          1.5 * 393216 / 6e9,
-         0,
-         {1, 1}},
+         4,
+         {320, 240}},
     };
     for (const auto& c : cases) {
         const double factor = EmailScaleFactor(c.bitmap, EmailSizeLimit(c.speed), c.fileSize);
@@ -93,11 +93,13 @@ TEST(EmailSizingTest, ScaleFactorPercentAndCopySize) {
     }
 }
 
-TEST(EmailSizingTest, PercentIsRoundedThenCutToAMultipleOfFour) {
+// A cut that leaves 0 % gives 4 %, so a copy keeps at least a twenty-fifth of the sides.
+TEST(EmailSizingTest, PercentIsRoundedThenCutToAMultipleOfFourButNeverZero) {
     const struct {
         double factor;
         int percent;
-    } cases[] = {{0.49152, 48}, {0.4749, 44}, {0.4751, 48}, {0.0351, 4}, {0.0349, 0}, {1.0, 100}};
+    } cases[] = {{0.49152, 48}, {0.4749, 44}, {0.4751, 48}, {0.0351, 4}, {0.0349, 4},
+                 {0.001, 4},    {0.0, 4},     {0.0551, 4},  {0.0751, 8}, {1.0, 100}};
     for (const auto& c : cases)
         EXPECT_EQ(EmailScalePercent(c.factor), c.percent) << c.factor;
 }

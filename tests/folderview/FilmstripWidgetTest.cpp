@@ -405,6 +405,29 @@ TEST_F(FilmstripWidgetTest, SelectingScrollsTheFileIntoView) {
     EXPECT_EQ(strip->ThumbScrollPosition(), 8); // 160 div 20
 }
 
+TEST_F(FilmstripWidgetTest, FileSelectedBeforeTheStripHadItsWidthIsInSightOnceItHasIt) {
+    Open(20, 0); // opened while the strip had no width: the first file "scrolled into view"
+    strip->resize(600 + 2 * TFilmstrip::ButtonWidth, TFilmstrip::PanelHeight);
+    EXPECT_EQ(strip->ThumbScrollPosition(), 0);
+    EXPECT_EQ(strip->NameAtX(0), Name(0));
+    EXPECT_EQ(FrameAt(0), Gray);
+}
+
+TEST_F(FilmstripWidgetTest, SelectedFileInSightStaysInSightWhenTheStripNarrows) {
+    Open(20, 1200); // as in full screen
+    model->SelectOnly(Name(14));
+    model->SelectionChanged(-1, true);
+    ASSERT_EQ(strip->ThumbScrollPosition(), 0); // slot 14 ends at 1200, in sight
+    strip->resize(600 + 2 * TFilmstrip::ButtonWidth, TFilmstrip::PanelHeight); // back windowed
+    EXPECT_EQ(strip->ThumbScrollPosition(), 30); // (1120 - 600 + 80 + 0) div 20
+    EXPECT_EQ(strip->NameAtX(599), Name(14));
+
+    // A file the user scrolled away from is left where it is.
+    strip->ThumbScrollBar()->setValue(0);
+    strip->resize(500 + 2 * TFilmstrip::ButtonWidth, TFilmstrip::PanelHeight);
+    EXPECT_EQ(strip->ThumbScrollPosition(), 0);
+}
+
 TEST_F(FilmstripWidgetTest, QuickScrollButtonsMoveAViewLessOneSlot) {
     Open(20, 600);
     QTest::mouseClick(strip->SBtnQuickRight(), Qt::LeftButton);
@@ -462,6 +485,20 @@ TEST_F(FilmstripWidgetTest, HintsNameTheFileUnderThePointer) {
     SendMove(Thumbs(), SlotCentre(2) + QPoint(5, 0)); // same file: the hint stays
     EXPECT_EQ(owner.longHints.size(), hints);
     SendMove(Thumbs(), QPoint(500, 40)); // right of the last file: no tooltip
+    EXPECT_EQ(Thumbs()->toolTip(), QString());
+
+    // Leaving forgets the hint: coming back after the file was renamed names no old file.
+    SendMove(Thumbs(), SlotCentre(2));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Thumbs(), &leave);
+    EXPECT_EQ(owner.longHints.last(), QString());
+    ASSERT_TRUE(QFile::rename(JoinPath(dir.path(), Name(2)),
+                              JoinPath(dir.path(), QStringLiteral("renamed.png"))));
+    model->RenameEntry(Name(2), QStringLiteral("renamed.png"), false);
+    QEnterEvent enter(QPointF(SlotCentre(2)), QPointF(SlotCentre(2)),
+                      QPointF(Thumbs()->mapToGlobal(SlotCentre(2))));
+    QApplication::sendEvent(Thumbs(), &enter);
+    EXPECT_EQ(owner.longHints.last(), QString());
     EXPECT_EQ(Thumbs()->toolTip(), QString());
 }
 

@@ -3,6 +3,8 @@
 // "Windows" menu and the command line.
 #include "MainWindowFixture.h"
 
+#include <QScreen>
+
 #include "folderview/Filmstrip.h"
 #include "imaging/GenUtilUnit.h"
 #include "imaging/ImageFormats.h"
@@ -209,6 +211,23 @@ TEST_F(MainFoldersTest, ClosingTheWindowClosesEveryFolderAndKeepsThePlacement) {
               QStringLiteral("40,50,740,550"));
     form.reset();
     EXPECT_EQ(Form().geometry(), QRect(40, 50, 700, 500));
+}
+
+TEST_F(MainFoldersTest, RestoredPlacementIsBroughtOntoTheScreen) {
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    // Stored by a run on a screen twice as large: it reaches this screen but does not fit.
+    const QRect stored(available.left() + available.width() / 2,
+                       available.top() + available.height() / 2, available.width() * 2 - 100,
+                       available.height() * 2 - 200);
+    WriteRegSubString(QStringLiteral("WinState\\MainForm"), QStringLiteral("NormalPos"),
+                      QStringLiteral("%1,%2,%3,%4")
+                          .arg(stored.left())
+                          .arg(stored.top())
+                          .arg(stored.left() + stored.width())
+                          .arg(stored.top() + stored.height()));
+    EXPECT_TRUE(available.contains(Form().geometry()))
+        << Form().geometry().x() << "," << Form().geometry().y() << " " << Form().geometry().width()
+        << "x" << Form().geometry().height();
 }
 
 } // namespace

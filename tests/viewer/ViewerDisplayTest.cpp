@@ -10,8 +10,10 @@
 #include "viewer/PleaseWaitPanel.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QLabel>
 #include <QStatusBar>
+#include <QToolButton>
 
 namespace {
 
@@ -188,3 +190,19 @@ TEST(GifAnimatorTest, ZeroAndTinyDelaysPlayAtATenthOfASecond) {
 }
 
 } // namespace
+
+TEST_F(ViewerDisplayTest, ZoomBoxShowsTheWidestPercentageWholeBesideTheToolButtons) {
+    auto* box = Form().findChild<QComboBox*>(QStringLiteral("CmbZoomPercent"));
+    ASSERT_NE(box, nullptr);
+    QLineEdit* edit = box->lineEdit();
+    const int room = edit->contentsRect().width() - 2 * 2; // the edit's own margins
+    for (const char* text : {"100%", "1000%", "10000%"})
+        EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 1)
+            << text << " does not fit";
+    const QRect zoom = box->geometry();
+    for (const QToolButton* button : box->parentWidget()->findChildren<QToolButton*>())
+        EXPECT_FALSE(button->geometry().intersects(zoom)) << button->objectName().toStdString();
+    for (const QToolButton* button : box->parentWidget()->findChildren<QToolButton*>())
+        EXPECT_TRUE(box->parentWidget()->rect().contains(button->geometry()))
+            << button->objectName().toStdString();
+}

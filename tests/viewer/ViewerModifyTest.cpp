@@ -13,10 +13,13 @@
 #include "tools/ToolsFormUnit.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -492,6 +495,30 @@ TEST_F(ViewerModifyTest, SaveAsToANewNameWithOpenSavedImageShowsItAndAbandonsThe
     EXPECT_EQ(Bytes(PathOf(QStringLiteral("a.png"))), before);
     EXPECT_TRUE(view->Model().IsListed(QStringLiteral("new.png")));
     EXPECT_EQ(view->Model().FirstSelected(), QStringLiteral("new.png"));
+}
+
+// The busy pointer has to reach the screen while a save writes: the event loop turns once with
+// it set (without the user's input) before the write starts.
+TEST_F(ViewerModifyTest, EverySaveShowsTheBusyPointerWhileItWrites) {
+    OpenSized({{QStringLiteral("a.png"), 30, 20}});
+    const auto pointerDuring = [](const std::function<void()>& save) {
+        std::optional<Qt::CursorShape> seen;
+        QTimer::singleShot(0, [&seen] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            seen = cursor ? cursor->shape() : Qt::ArrowCursor;
+        });
+        save();
+        QCoreApplication::processEvents();
+        return seen;
+    };
+    Form().TransformImage(1);
+    EXPECT_EQ(pointerDuring([this] { Form().SaveImage(); }), Qt::WaitCursor) << "Save";
+    EXPECT_FALSE(Form().ImageModified());
+    ChooseSavePath(TMainForm::SavePathChoice{PathOf(QStringLiteral("copy.png")), false});
+    Form().TransformImage(1);
+    EXPECT_EQ(pointerDuring([this] { Form().SaveImageAs(); }), Qt::WaitCursor) << "Save As";
+    EXPECT_TRUE(QFileInfo::exists(PathOf(QStringLiteral("copy.png"))));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ViewerModifyTest, SaveAsANameWithoutExtensionTakesTheShownFilesExtensionInLowerCase) {
