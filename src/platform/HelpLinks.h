@@ -11,7 +11,8 @@
 // The maker's web site (the address the about window shows) and its updates page.
 QUrl MakerWebsiteUrl();
 QUrl UpdatesUrl();
-// The keyboard guide beside the running program.
+// The keyboard guide's file name, "keyboard_guide.html", and its path beside the running program.
+QString KeyboardGuideFileName();
 QString KeyboardGuidePath();
 
 // "Visit Website...": the web site in the default browser.
