@@ -12,10 +12,10 @@
 #include "folderview/Filmstrip.h"
 #include "folderview/FolderListSort.h"
 #include "folderview/FolderModel.h"
+#include "folderview/FolderViewMain.h"
 #include "imaging/AppError.h"
 #include "imaging/ImageFormats.h"
 #include "settings/RegistryUnit.h"
-#include "viewer/MainUnit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -102,7 +102,8 @@ private:
     const TFolderFileOps& fileOps_;
 };
 
-TFolderViewForm::TFolderViewForm(TMainForm& mainForm) : QWidget(&mainForm), main_(mainForm) {
+TFolderViewForm::TFolderViewForm(FolderViewMain& mainForm)
+    : QWidget(mainForm.MainWindowWidget()), main_(mainForm) {
     setObjectName(QStringLiteral("FolderViewForm"));
     setMinimumSize(100, 100);
     model_ = std::make_unique<TFolderModel>(*this);
@@ -333,9 +334,10 @@ void TFolderViewForm::FloatView() {
         return;
     main_.RemoveFolderTab(this);
     floating_ = true;
-    setParent(&main_, Qt::Window | Qt::WindowStaysOnTopHint);
+    setParent(main_.MainWindowWidget(), Qt::Window | Qt::WindowStaysOnTopHint);
     resize(undockedSize_);
-    const QScreen* screen = main_.screen() ? main_.screen() : QApplication::primaryScreen();
+    const QScreen* mainScreen = main_.MainWindowWidget()->screen();
+    const QScreen* screen = mainScreen ? mainScreen : QApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     ApplyDockState(true);
