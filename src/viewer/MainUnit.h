@@ -324,6 +324,8 @@ private:
     // A field the user types text into (other than the key-grab field).
     bool IsTextField(const QWidget* widget) const;
     void OpenCommandLine(const QStringList& arguments);
+    // Starts decoding the image the command line names, so it is ready when the window is.
+    void PreloadStartImage(const QStringList& arguments);
     void ReadPlacement();
     void WritePlacement();
     // MainSettings.cpp
