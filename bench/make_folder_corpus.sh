@@ -5,12 +5,14 @@
 #                       linked five times under new names)
 #   OUTDIR/small-10000  10000 photo-like 640 x 480 JPEGs (100 reduced photos, each linked
 #                       100 times under new names)
+#   OUTDIR/files-100000 100000 of the same 640 x 480 JPEGs (each linked 1000 times more; one
+#                       inode takes at most 65000 links)
 # Usage: bench/make_folder_corpus.sh CORPUS OUTDIR   (CORPUS made by bench/make_corpus.sh)
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 CORPUS OUTDIR" >&2; exit 2; }
 corpus=$1
 out=$2
-mkdir -p "$out/photos-1000" "$out/small-10000" "$out/small-src"
+mkdir -p "$out/photos-1000" "$out/small-10000" "$out/files-100000" "$out/small-src"
 photos=("$corpus"/jpeg/img_*.jpg)
 [ ${#photos[@]} -ge 100 ] || { echo "no reference photos in $corpus/jpeg" >&2; exit 1; }
 n=0
@@ -34,4 +36,14 @@ for copy in $(seq 0 99); do
         n=$((n + 1))
     done
 done
-echo "made $out/photos-1000 and $out/small-10000"
+/usr/bin/python3 - "$out/small-src" "$out/files-100000" <<'PY'
+import os, sys
+src, dest = sys.argv[1], sys.argv[2]
+sources = sorted(f for f in os.listdir(src) if f.endswith(".jpg"))
+for n in range(100000):
+    target = os.path.join(dest, f"file_{n:06d}.jpg")
+    if os.path.exists(target):
+        os.remove(target)
+    os.link(os.path.join(src, sources[n % len(sources)]), target)
+PY
+echo "made $out/photos-1000, $out/small-10000 and $out/files-100000"
