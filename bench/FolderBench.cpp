@@ -6,22 +6,29 @@
 //
 // It opens the folder twice, the shared thumbnail cache starting empty in a temporary folder;
 // the last two lines read:
-//   "folder N files: list Lms, first screen Fms, all Ams, longest stall Sms, peak P MB"
+//   "folder N files: list Lms, first screen Fms, all Ams, longest stall Sms, peak P MB,
+//    list/floor Q"
 //   "second open: all Bms, first screen Gms, longest stall Tms"
 // "longest stall" is the longest stretch the UI thread could not run a 5 ms timer: the
-// longest single piece of work the loader handed to it.
+// longest single piece of work the loader handed to it. "list/floor" compares the listing (and
+// first selection) with a bare readdir + stat of the same folder, timed just before it.
 #include "PeakMemory.h"
 #include "StallProbe.h"
 
 #include "folderview/FolderModel.h"
+#include "folderview/FolderScan.h"
 #include "folderview/FolderViewHost.h"
+#include "folderview/ThumbnailPool.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +94,28 @@ OpenFigures OpenOnce(const QString& folder, int timeoutSeconds) {
     return figures;
 }
 
+// The floor of a listing: every entry of the folder read and stat'ed, nothing else. Returns
+// milliseconds.
+double BareListingMs(const QString& folder) {
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = opendir(path.constData());
+    long entries = 0;
+    if (dir) {
+        while (dirent* entry = readdir(dir)) {
+            struct stat info;
+            const QByteArray file = path + '/' + entry->d_name;
+            if (stat(file.constData(), &info) == 0)
+                ++entries;
+        }
+        closedir(dir);
+    }
+    const double ms = clock.nsecsElapsed() / 1e6;
+    std::printf("bare readdir + stat: %ld entries in %.1f ms\n", entries, ms);
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,11 +138,13 @@ int main(int argc, char** argv) {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
+    std::printf("pool: %d threads\n", TThumbnailPool::Shared().ThreadCount());
+    const double floorMs = BareListingMs(folder);
     const OpenFigures first = OpenOnce(folder, timeoutSeconds);
     std::printf("folder %d files: list %.0fms, first screen %.0fms, all %.0fms, longest stall "
-                "%.0fms, peak %.0f MB\n",
+                "%.0fms, peak %.0f MB, list/floor %.2f\n",
                 first.files, first.listMs, first.firstScreenMs, first.allMs, first.longestStallMs,
-                PeakMemoryMiB());
+                PeakMemoryMiB(), first.listMs / std::max(floorMs, 1e-3));
     const OpenFigures second = OpenOnce(folder, timeoutSeconds);
     std::printf("second open: all %.0fms, first screen %.0fms, longest stall %.0fms\n",
                 second.allMs, second.firstScreenMs, second.longestStallMs);

@@ -10,16 +10,23 @@
 // A second run goes over up to N (default 40) of the JPEG files re-tagged as phones write them:
 // EXIF Orientation 6 and an embedded colour profile, so every thumbnail is turned upright and
 // converted to sRGB. Its line reads "tagged thumbs: N files, X files/s, ours/floor R".
-// The last line reads: "thumbs: N files, X files/s, ours/floor R".
+// Then the JPEG files once more on all cores: ours through the thumbnail pool the program uses
+// (one worker per core), the floor as the same bare loop on as many threads, passes alternating.
+//
+// The last line reads:
+//   "thumbs: N files, X files/s, ours/floor R, 2-core X2 files/s, ours/floor2 R2"
+// (the figures after "ours/floor R" are for the pool's thread count, 2 on the reference machine).
 #include "JpegFloor.h"
 #include "PeakMemory.h"
 
+#include "folderview/ThumbnailPool.h"
 #include "imaging/AppError.h"
 #include "imaging/ImageFormats.h"
 #include "imaging/JpegImage.h"
 #include "imaging/PictureUtilUnit.h"
 #include "imaging/SharedThumbnails.h"
 #include "folderview/ThumbnailRender.h"
+#include "platform/ThreadPriority.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,10 +35,14 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QSemaphore>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <exiv2/exiv2.hpp>
 #include <lcms2.h>
+#include <memory>
 
 namespace {
 
@@ -189,6 +200,42 @@ QStringList WriteTaggedCopies(const QStringList& files, int limit, const QString
     return tagged;
 }
 
+// The floor on `threads` threads: each takes the next file and decodes it bare at 1/8, at the
+// pool workers' priority. Returns milliseconds for all files.
+double FloorOnThreads(const QStringList& files, int threads) {
+    std::atomic<int> next{0};
+    std::vector<std::unique_ptr<QThread>> workers;
+    QElapsedTimer timer;
+    timer.start();
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back(QThread::create([&files, &next] {
+            LowerCurrentThreadPriority();
+            for (int i = next++; i < files.size(); i = next++)
+                DecodeJpegAtOneEighth(ReadAll(files.at(i)));
+        }));
+        workers.back()->start();
+    }
+    for (auto& worker : workers)
+        worker->wait();
+    return ElapsedMs(timer);
+}
+
+// Ours on the thumbnail pool: every file requested at once, timed until the last tile is in.
+double OursOnPool(TThumbnailPool& pool, const QStringList& files) {
+    QSemaphore finished;
+    ThumbnailQueue queue(pool, [&finished](int) { finished.release(); });
+    std::vector<ThumbnailRequest> requests;
+    for (int i = 0; i < files.size(); ++i)
+        requests.push_back({files.at(i), files.at(i), i, 1});
+    QElapsedTimer timer;
+    timer.start();
+    queue.Retarget(std::move(requests));
+    finished.acquire(static_cast<int>(files.size()));
+    const double ms = ElapsedMs(timer);
+    queue.Close();
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -288,8 +335,32 @@ int main(int argc, char** argv) {
                     taggedTimes.jpeg.size(), taggedTimes.jpeg.size() * 1000.0 / oursMs,
                     oursMs / std::max(Sum(taggedTimes.floor), 1e-9));
     }
+    // All cores: floor and ours alternate pass by pass. The pool's tiles take the program's
+    // whole road, the shared cache starting empty in the benchmark's temporary folder (so with
+    // --rounds above 1 the later passes find the thumbnails the first one wrote).
+    TThumbnailPool pool(0, [&store](const QString& path) { return RenderThumbnail(path, store); });
+    const int threads = pool.ThreadCount();
+    QStringList jpegFiles;
+    for (const QString& path : files)
+        if (IsJpeg(path))
+            jpegFiles << path;
+    double floor2Ms = 0;
+    double ours2Ms = 0;
+    if (!jpegFiles.isEmpty()) {
+        for (int round = 0; round < rounds; ++round) {
+            floor2Ms += FloorOnThreads(jpegFiles, threads);
+            ours2Ms += OursOnPool(pool, jpegFiles);
+        }
+    }
+    const double files2PerSecond = jpegFiles.size() * rounds * 1000.0 / std::max(ours2Ms, 1e-9);
+    const double ratio2 = ours2Ms / std::max(floor2Ms, 1e-9);
+    std::printf("%d threads, JPEG: ours %.1f files/s, floor %.1f files/s\n", threads,
+                files2PerSecond, jpegFiles.size() * rounds * 1000.0 / std::max(floor2Ms, 1e-9));
     std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
-    std::printf("thumbs: %lld files, %.1f files/s, ours/floor %.2f\n",
-                static_cast<long long>(oursAll.size()), filesPerSecond, ratio);
+    std::printf("pool: %d threads\n", threads);
+    std::printf("thumbs: %lld files, %.1f files/s, ours/floor %.2f, %d-core %.1f files/s, "
+                "ours/floor2 %.2f\n",
+                static_cast<long long>(oursAll.size()), filesPerSecond, ratio, threads,
+                files2PerSecond, ratio2);
     return 0;
 }

@@ -8,16 +8,22 @@
 // MS (default 150) is how long the user looks at each picture before the next key; with 0 the
 // keys come as fast as a held-down key.
 //
+// Before that it times the start with the folder's first image named on the command line, from
+// creating the main window until the picture is painted ("start to picture").
+//
 // The last line reads:
 //   "viewer: next median Xms worst Yms, longest stall Zms"
 #include "PeakMemory.h"
 #include "StallProbe.h"
 
 #include "dialogs/Dialogs.h"
+#include "folderview/ThumbnailPool.h"
+#include "imaging/ImageFormats.h"
 #include "settings/RegistryUnit.h"
 #include "viewer/MainUnit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -59,6 +65,27 @@ int main(int argc, char** argv) {
     QString folder = args[1];
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
+
+    std::printf("pool: %d threads\n", TThumbnailPool::Shared().ThreadCount());
+    QString firstImage;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        if (IsSupportedImage(name)) {
+            firstImage = folder + name;
+            break;
+        }
+    if (!firstImage.isEmpty()) {
+        QElapsedTimer start;
+        start.start();
+        {
+            TMainForm first({QStringLiteral("/nosplash"), firstImage});
+            first.resize(1024, 768);
+            first.show();
+            first.repaint(); // the picture on screen
+            std::printf("start to picture: %s, %.0f ms\n", qPrintable(firstImage),
+                        start.nsecsElapsed() / 1e6);
+        }
+        Idle(50);
+    }
 
     TMainForm form({QStringLiteral("/nosplash")});
     CreateDialogs({});

@@ -5,17 +5,19 @@
 #                       linked five times under new names)
 #   OUTDIR/small-10000  10000 photo-like 640 x 480 JPEGs (100 reduced photos, each linked
 #                       100 times under new names)
+#   OUTDIR/files-100000 100000 of the same 640 x 480 JPEGs (each linked 1000 times more; one
+#                       inode takes at most 65000 links)
 #   OUTDIR/camera-100   100 reference photos copied with a 160 x 120 EXIF thumbnail added, as
 #                       a camera writes them
 # Usage: bench/make_folder_corpus.sh CORPUS OUTDIR [SET...]   (CORPUS made by
 # bench/make_corpus.sh; every set when none is named)
 set -euo pipefail
-[ $# -ge 2 ] || { echo "usage: $0 CORPUS OUTDIR [photos-1000|small-10000|camera-100]..." >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 CORPUS OUTDIR [photos-1000|small-10000|files-100000|camera-100]..." >&2; exit 2; }
 corpus=$1
 out=$2
 shift 2
 sets=("$@")
-[ ${#sets[@]} -gt 0 ] || sets=(photos-1000 small-10000 camera-100)
+[ ${#sets[@]} -gt 0 ] || sets=(photos-1000 small-10000 files-100000 camera-100)
 wanted() { [[ " ${sets[*]} " == *" $1 "* ]]; }
 photos=("$corpus"/jpeg/img_*.jpg)
 [ ${#photos[@]} -ge 100 ] || { echo "no reference photos in $corpus/jpeg" >&2; exit 1; }
@@ -83,4 +85,20 @@ for copy in $(seq 0 99); do
     done
 done
 echo "made $out/small-10000"
+fi
+
+if wanted files-100000; then
+[ -d "$out/small-src" ] || { echo "files-100000 is made from small-10000's sources: make that set first" >&2; exit 1; }
+mkdir -p "$out/files-100000"
+/usr/bin/python3 - "$out/small-src" "$out/files-100000" <<'PY'
+import os, sys
+src, dest = sys.argv[1], sys.argv[2]
+sources = sorted(f for f in os.listdir(src) if f.endswith(".jpg"))
+for n in range(100000):
+    target = os.path.join(dest, f"file_{n:06d}.jpg")
+    if os.path.exists(target):
+        os.remove(target)
+    os.link(os.path.join(src, sources[n % len(sources)]), target)
+PY
+echo "made $out/files-100000"
 fi

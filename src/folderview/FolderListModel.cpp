@@ -5,6 +5,7 @@
 #include "imaging/ImageFormats.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QSize>
 
 namespace {
@@ -111,11 +112,25 @@ QVariant FolderListModel::headerData(int section, Qt::Orientation orientation, i
 
 const FolderListModel::FileRow* FolderListModel::Find(const QString& name) const {
     const auto found = rows_.constFind(name);
-    return found == rows_.constEnd() ? nullptr : &found.value();
+    if (found == rows_.constEnd())
+        return nullptr;
+    const FileRow& row = found.value();
+    if (!row.textsMade) {
+        row.sizeText = SizeText(row.size);
+        row.typeName = ImageTypeName(name);
+        row.modifiedText = ModifiedText(row.modified);
+        row.textsMade = true;
+    }
+    return &row;
 }
 
 int FolderListModel::RowOf(const QString& name) const {
-    return rows_.contains(name) ? static_cast<int>(order_.indexOf(name)) : -1;
+    return rowNumbers_.value(name, -1);
+}
+
+void FolderListModel::RenumberFrom(int first) {
+    for (int i = first; i < order_.size(); ++i)
+        rowNumbers_[order_.at(i)] = i;
 }
 
 void FolderListModel::AppendRow(const QString& name, qint64 size, const QDateTime& modified,
@@ -125,14 +140,40 @@ void FolderListModel::AppendRow(const QString& name, qint64 size, const QDateTim
     FileRow row;
     row.size = size;
     row.modified = modified;
-    row.sizeText = SizeText(size);
-    row.typeName = ImageTypeName(name);
-    row.modifiedText = ModifiedText(modified);
     row.icon = icon;
     const int at = static_cast<int>(order_.size());
     beginInsertRows(QModelIndex(), at, at);
     order_.append(name);
     rows_.insert(name, row);
+    rowNumbers_.insert(name, at);
+    endInsertRows();
+}
+
+void FolderListModel::AppendRows(const QList<NewRow>& rows) {
+    QList<const NewRow*> fresh;
+    fresh.reserve(rows.size());
+    QSet<QString> seen;
+    for (const NewRow& row : rows)
+        if (!rows_.contains(row.name) && !seen.contains(row.name)) {
+            seen.insert(row.name);
+            fresh.append(&row);
+        }
+    if (fresh.isEmpty())
+        return;
+    const int first = static_cast<int>(order_.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(fresh.size()) - 1);
+    order_.reserve(order_.size() + fresh.size());
+    rows_.reserve(rows_.size() + fresh.size());
+    rowNumbers_.reserve(rowNumbers_.size() + fresh.size());
+    for (const NewRow* row : std::as_const(fresh)) {
+        FileRow added;
+        added.size = row->size;
+        added.modified = row->modified;
+        added.icon = row->icon;
+        rowNumbers_.insert(row->name, static_cast<int>(order_.size()));
+        order_.append(row->name);
+        rows_.insert(row->name, added);
+    }
     endInsertRows();
 }
 
@@ -144,6 +185,8 @@ qint64 FolderListModel::RemoveRow(const QString& name) {
     beginRemoveRows(QModelIndex(), at, at);
     order_.removeAt(at);
     rows_.remove(name);
+    rowNumbers_.remove(name);
+    RenumberFrom(at);
     endRemoveRows();
     return size;
 }
@@ -155,8 +198,7 @@ qint64 FolderListModel::UpdateRow(const QString& name, qint64 size, const QDateT
     const qint64 old = found->size;
     found->size = size;
     found->modified = modified;
-    found->sizeText = SizeText(size);
-    found->modifiedText = ModifiedText(modified);
+    found->textsMade = false;
     RowChanged(name, SizeColumn, ModifiedColumn);
     return old;
 }
@@ -167,9 +209,11 @@ bool FolderListModel::RenameRow(const QString& oldName, const QString& newName) 
     if (!rows_.contains(oldName) || rows_.contains(newName))
         return false;
     FileRow row = rows_.take(oldName);
-    row.typeName = ImageTypeName(newName);
+    row.textsMade = false;
     rows_.insert(newName, row);
-    order_[order_.indexOf(oldName)] = newName;
+    const int at = rowNumbers_.take(oldName);
+    order_[at] = newName;
+    rowNumbers_.insert(newName, at);
     RowChanged(newName, NameColumn, DimensionsColumn);
     return true;
 }
@@ -199,13 +243,14 @@ bool FolderListModel::SetOrder(const QStringList& order) {
     for (const QModelIndex& index : before)
         after.append(this->index(newRow.value(order_.at(index.row())), index.column()));
     order_ = order;
+    rowNumbers_ = std::move(newRow);
     changePersistentIndexList(before, after);
     emit layoutChanged();
     return true;
 }
 
 void FolderListModel::RowChanged(const QString& name, int firstColumn, int lastColumn) {
-    const int at = static_cast<int>(order_.indexOf(name));
+    const int at = RowOf(name);
     if (at >= 0)
         emit dataChanged(index(at, firstColumn), index(at, lastColumn));
 }

@@ -24,15 +24,17 @@ public:
         ModifiedTimeRole,                // QDateTime of the last write, any column
     };
 
-    // What one row holds.
+    // What one row holds. The three texts are made from the size, the time and the name when
+    // the row is first looked at (Find), so listing a large folder formats nothing.
     struct FileRow {
         qint64 size = 0;
         QDateTime modified;
-        QString sizeText;     // "1,234.56 KB"
-        QString typeName;     // "JPEG Image"
-        QString modifiedText; // ModifiedText(modified)
-        QString dimensions;   // "640x480" once the loader has seen the file
-        int icon = -1;        // index in the shell icon list
+        mutable QString sizeText;     // "1,234.56 KB"
+        mutable QString typeName;     // "JPEG Image"
+        mutable QString modifiedText; // ModifiedText(modified)
+        QString dimensions;           // "640x480" once the loader has seen the file
+        int icon = -1;                // index in the shell icon list
+        mutable bool textsMade = false;
     };
 
     // Bytes as kilobytes with thousands separators and two decimals, plus " KB".
@@ -53,13 +55,21 @@ public:
 
     // The names in row order.
     const QStringList& Order() const { return order_; }
-    // The row of `name`, or nullptr when it has none.
+    // The row of `name` with its texts made, or nullptr when it has none.
     const FileRow* Find(const QString& name) const;
-    // Row number of `name`, -1 when it has none (a linear search).
+    // Row number of `name`, -1 when it has none.
     int RowOf(const QString& name) const;
 
     // Appends a row; a name that already has one is left as it is.
     void AppendRow(const QString& name, qint64 size, const QDateTime& modified, int icon);
+    // Appends many rows at once (a folder being listed), as AppendRow would one by one.
+    struct NewRow {
+        QString name;
+        qint64 size = 0;
+        QDateTime modified;
+        int icon = -1;
+    };
+    void AppendRows(const QList<NewRow>& rows);
     // Removes the row of `name`; its byte size, or -1 when there was no row.
     qint64 RemoveRow(const QString& name);
     // New size and time for the row of `name`; its former byte size, or -1 when it has no row.
@@ -74,8 +84,11 @@ public:
 
 private:
     void RowChanged(const QString& name, int firstColumn, int lastColumn);
+    // Numbers the rows from `first` on after rows moved.
+    void RenumberFrom(int first);
 
     const TShellIcons* icons_;
     QStringList order_;
     QHash<QString, FileRow> rows_;
+    QHash<QString, int> rowNumbers_; // name -> its row in order_
 };

@@ -5,15 +5,34 @@
 
 #include <QFileInfo>
 
-TFolderLoader::TFolderLoader(TFolderModel& model, FolderViewHost& host, LoaderTiming timing)
-    : model_(model), slice_(*this, host) {
-    thread_ = std::make_unique<TLoadThread>(
-        &model, [this] { return slice_.Run(thread_->IsRunning()); }, [this] { PeriodicRescan(); },
-        timing);
+namespace {
+TThumbnailPool& PoolOrShared(TThumbnailPool* pool) {
+    return pool ? *pool : TThumbnailPool::Shared();
+}
+} // namespace
+
+TFolderLoader::TFolderLoader(TFolderModel& model, FolderViewHost& host, LoaderTiming timing,
+                             TThumbnailPool* pool)
+    : model_(model), thread_(std::make_unique<TLoadThread>(
+                         &model, [this] { return slice_.Run(thread_->IsRunning()); },
+                         [this] { PeriodicRescan(); }, timing)),
+      slice_(*this, host, PoolOrShared(pool),
+             [thread = thread_.get(), threads = PoolOrShared(pool).ThreadCount()](int waiting) {
+                 // Finished tiles are waiting, and the workers are about to run dry: the next
+                 // slice should come now rather than after the pause.
+                 if (waiting <= threads)
+                     thread->Wake();
+             }) {
 }
 
 TFolderLoader::~TFolderLoader() {
+    slice_.Close();
     thread_->StopAndWait();
+}
+
+void TFolderLoader::Stop() {
+    thread_->StopLoading();
+    slice_.Close();
 }
 
 void TFolderLoader::Start() {
@@ -39,6 +58,12 @@ bool TFolderLoader::IsLoaded(const QString& name) const {
 }
 int TFolderLoader::LoadedCount() const {
     return model_.LoadedCount();
+}
+int TFolderLoader::SlotOf(const QString& name) const {
+    return model_.IndexOf(name);
+}
+quint64 TFolderLoader::Generation() const {
+    return model_.Generation();
 }
 void TFolderLoader::PutThumbnail(const QImage& tile, int index) {
     model_.PutThumbnail(tile, index);

@@ -12,12 +12,15 @@ class TFolderModel;
 // thread, and the folder as the slice sees it.
 class TFolderLoader : public LoaderWork {
 public:
-    TFolderLoader(TFolderModel& model, FolderViewHost& host, LoaderTiming timing = {});
+    // The tiles are rendered by `pool` (the program's shared pool when none is given).
+    TFolderLoader(TFolderModel& model, FolderViewHost& host, LoaderTiming timing = {},
+                  TThumbnailPool* pool = nullptr);
     // Stops the thread and waits for its end, which never takes longer than one hand-over.
     ~TFolderLoader() override;
 
     void Start();
-    void Stop() { thread_->StopLoading(); }
+    // Stops the pacing and cancels the requests the workers have not started.
+    void Stop();
     bool IsRunning() const { return thread_->IsRunning(); }
     bool IsExecuting() const { return thread_->IsExecuting(); }
     TLoadThread& Thread() { return *thread_; }
@@ -28,6 +31,8 @@ public:
     const QStringList& ListOrder() const override;
     bool IsLoaded(const QString& name) const override;
     int LoadedCount() const override;
+    int SlotOf(const QString& name) const override;
+    quint64 Generation() const override;
     void PutThumbnail(const QImage& tile, int index) override;
     void MarkLoaded(const QString& name, const QString& dimensionText) override;
     const QImage& ErrorThumbnail() const override;
@@ -37,6 +42,7 @@ private:
     void PeriodicRescan();
 
     TFolderModel& model_;
-    TLoadSlice slice_;
+    // The thread before the slice: the slice's workers wake the thread until the slice closes.
     std::unique_ptr<TLoadThread> thread_;
+    TLoadSlice slice_;
 };

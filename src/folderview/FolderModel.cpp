@@ -25,6 +25,9 @@ TFolderModel::TFolderModel(FolderViewHost& host, std::unique_ptr<TThumbnailCache
       cache_(std::move(cache)), changes_(new TFolderChangeHandler(*this, host, this)),
       defaultThumbnail_(DrawDefaultThumbnail()), errorThumbnail_(DrawErrorThumbnail()) {
     cache_->SetDefaultTile(defaultThumbnail_);
+    // A sort of the advanced list changes the order the loader walks.
+    connect(listModel_, &QAbstractItemModel::layoutChanged, this, [this] { ++generation_; });
+    connect(listModel_, &QAbstractItemModel::modelReset, this, [this] { ++generation_; });
 }
 
 void TFolderModel::SetDefaultThumbnail(const QImage& tile) {
@@ -52,21 +55,40 @@ void TFolderModel::OpenFolder(const QString& path) {
     host_.SetProgress(0, count);
     // A thumbnail strip that cannot be written (disk full) does not stop the listing; the first
     // such error is reported once the folder is open.
+    // The files are listed as AddFile would one by one, but with work per file kept to a
+    // minimum: the rows go in together, the scroll range and the selection follow once, and the
+    // progress bar moves in steps of a percent.
     std::exception_ptr cacheError;
+    QList<FolderListModel::NewRow> rows;
+    rows.reserve(count);
+    QString toSelect;
     int done = 0;
+    int shownPercent = 0;
     for (const DiskImageFile& file : files) {
+        if (!imageFiles_.Append(file.name))
+            continue;
+        totalBytes_ += file.size;
+        rows.append({file.name, file.size, file.modified,
+                     ShellIconIndex(JoinPath(folderPath_, file.name))});
         try {
-            AddFile(file.name, file.size, file.modified, false, false);
+            cache_->AddDefaultThumbnail();
         } catch (const AppError&) {
             if (!cacheError)
                 cacheError = std::current_exception();
         }
         if (requested.isEmpty() || file.name == requested) {
-            SelectOnly(file.name);
+            toSelect = file.name;
             requested = file.name;
         }
-        host_.SetProgress(++done, count);
+        const int percent = static_cast<int>(qint64(++done) * 100 / count);
+        if (percent != shownPercent || done == count) {
+            shownPercent = percent;
+            host_.SetProgress(done, count);
+        }
     }
+    listModel_->AppendRows(rows);
+    if (!toSelect.isEmpty())
+        SelectOnly(toSelect);
 
     host_.UpdateScrollRange();
     host_.RedrawStrip();
@@ -83,6 +105,7 @@ void TFolderModel::OpenFolder(const QString& path) {
 void TFolderModel::SetFolderPath(const QString& path) {
     const QString old = folderPath_;
     folderPath_ = path;
+    ++generation_;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     // The root has its only "/" as last character and is its own caption.
     folderCaption_ = slash == path.size() - 1 && path.indexOf(QLatin1Char('/')) == slash
@@ -159,6 +182,7 @@ void TFolderModel::DropEntry(int index, bool redraw) {
     // does the listing (a later rescan drops the file).
     cache_->DeleteThumbnail(index);
     const QString name = imageFiles_.At(index);
+    ++generation_;
     const qint64 size = listModel_->RemoveRow(name);
     totalBytes_ -= size > 0 ? size : 0;
     loadedFiles_.Remove(name);
@@ -173,6 +197,7 @@ void TFolderModel::UpdateFileEntry(const QString& name, qint64 size, const QDate
     if (old >= 0)
         totalBytes_ += size - old;
     loadedFiles_.Remove(name);
+    ++generation_;
 }
 
 void TFolderModel::RefreshFileInfo(const QString& name) {
@@ -181,6 +206,7 @@ void TFolderModel::RefreshFileInfo(const QString& name) {
         UpdateFileEntry(name, info.size(), info.lastModified());
     else
         loadedFiles_.Remove(name);
+    ++generation_;
 }
 
 void TFolderModel::RenameEntry(const QString& oldName, const QString& newName,
@@ -194,6 +220,7 @@ void TFolderModel::RenameEntry(const QString& oldName, const QString& newName,
     }
     if (!imageFiles_.Contains(oldName))
         return;
+    ++generation_;
     // A file renamed over another listed file replaced it: the replaced entry goes (its slot and
     // row), so no name is ever listed twice. The renamed entry keeps its place and thumbnail.
     const int replaced = imageFiles_.IndexOf(newName);
@@ -310,7 +337,7 @@ void TFolderModel::BeginClosing() {
 
 void TFolderModel::StartLoader() {
     try {
-        loader_ = std::make_unique<TFolderLoader>(*this, host_, loaderTiming_);
+        loader_ = std::make_unique<TFolderLoader>(*this, host_, loaderTiming_, pool_);
         connect(&loader_->Thread(), &TLoadThread::LoaderFailed, this,
                 [this](const QString& text) { host_.ShowErrorMessage(text); });
         loader_->Start();

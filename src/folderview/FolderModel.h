@@ -17,6 +17,7 @@ class FolderViewHost;
 class TFolderChangeHandler;
 class TFolderLoader;
 class TThumbnailCacheMgr;
+class TThumbnailPool;
 
 // The data side of one open folder: which image files it lists, in which orders, which of them
 // are selected, how the listing is built and kept in step with the disk, and the status texts.
@@ -66,6 +67,9 @@ public:
     int IndexOf(const QString& name) const { return imageFiles_.IndexOf(name); }
     bool IsLoaded(const QString& name) const { return loadedFiles_.Contains(name); }
     int LoadedCount() const { return loadedFiles_.Count(); }
+    // Changes whenever a listed file changes, moves, is renamed or taken off, the folder moves or
+    // the list order changes: thumbnails requested before are rendered again.
+    quint64 Generation() const { return generation_; }
     int FileCount() const { return imageFiles_.Count(); }
     // Sum of the listed files' sizes in bytes.
     qint64 TotalBytes() const { return totalBytes_; }
@@ -160,6 +164,9 @@ public:
     TFolderLoader* Loader() const { return loader_.get(); }
     // Pauses of the loader started by OpenFolder (tests shorten them).
     void SetLoaderTiming(const LoaderTiming& timing) { loaderTiming_ = timing; }
+    // The workers that render this folder's tiles (tests give a pool of their own; the program
+    // uses the shared one).
+    void SetThumbnailPool(TThumbnailPool* pool) { pool_ = pool; }
 
     // --- closing ---
     // The view begins to close: the loader is told to stop and the watch ends; from now on
@@ -194,8 +201,10 @@ private:
     TFolderChangeHandler* changes_; // child object
     std::unique_ptr<TFolderLoader> loader_;
     LoaderTiming loaderTiming_;
+    TThumbnailPool* pool_ = nullptr;
     qint64 totalBytes_ = 0;
     int rescanResumeIndex_ = 0;
+    quint64 generation_ = 1;
     bool closing_ = false;
     QImage defaultThumbnail_;
     QImage errorThumbnail_;

@@ -2,6 +2,7 @@
 #include "folderview/FolderScan.h"
 
 #include "imaging/ImageFormats.h"
+#include "platform/FolderEntries.h"
 
 #include <QCollator>
 #include <QDirIterator>
@@ -13,16 +14,14 @@ bool IsListableFile(const QFileInfo& info) {
 }
 
 QList<DiskImageFile> ListFolderImages(const QString& folder) {
+    // Only image names are looked at further; a file that vanished while listed is left out.
+    const QList<FolderEntry> entries =
+        ReadFolderEntries(folder, [](const QString& name) { return IsSupportedImage(name); });
     QList<DiskImageFile> files;
-    // Without QDir::Hidden and QDir::System: no dot files, devices, sockets or broken links.
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!IsSupportedImage(info.fileName()) || !info.exists())
-            continue; // vanished while listed
-        files.append({info.fileName(), info.size(), info.lastModified()});
-    }
+    files.reserve(entries.size());
+    for (const FolderEntry& entry : entries)
+        files.append(
+            {entry.name, entry.size, QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC)});
     return files;
 }
 

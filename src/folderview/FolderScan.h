@@ -10,7 +10,7 @@
 struct DiskImageFile {
     QString name; // without folder
     qint64 size = 0;
-    QDateTime modified; // last write, local time
+    QDateTime modified; // last write (shown in local time)
 };
 
 // True for what a folder listing shows: a plain file (or a link to one) that is not hidden and

@@ -12,10 +12,10 @@
 #include "folderview/Filmstrip.h"
 #include "folderview/FolderListSort.h"
 #include "folderview/FolderModel.h"
+#include "folderview/FolderViewMain.h"
 #include "imaging/AppError.h"
 #include "imaging/ImageFormats.h"
 #include "settings/RegistryUnit.h"
-#include "viewer/MainUnit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -102,7 +102,8 @@ private:
     const TFolderFileOps& fileOps_;
 };
 
-TFolderViewForm::TFolderViewForm(TMainForm& mainForm) : QWidget(&mainForm), main_(mainForm) {
+TFolderViewForm::TFolderViewForm(FolderViewMain& mainForm)
+    : QWidget(mainForm.MainWindowWidget()), main_(mainForm) {
     setObjectName(QStringLiteral("FolderViewForm"));
     setMinimumSize(100, 100);
     model_ = std::make_unique<TFolderModel>(*this);
@@ -332,9 +333,10 @@ void TFolderViewForm::FloatView() {
         return;
     main_.RemoveFolderTab(this);
     floating_ = true;
-    setParent(&main_, Qt::Window | Qt::WindowStaysOnTopHint);
+    setParent(main_.MainWindowWidget(), Qt::Window | Qt::WindowStaysOnTopHint);
     resize(undockedSize_);
-    const QScreen* screen = main_.screen() ? main_.screen() : QApplication::primaryScreen();
+    const QScreen* mainScreen = main_.MainWindowWidget()->screen();
+    const QScreen* screen = mainScreen ? mainScreen : QApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     ApplyDockState(true);
@@ -540,90 +542,6 @@ void TFolderViewForm::SetPasteState(bool enabled, const QStringList& paths, bool
     listProxy_->RowsRestyled();
 }
 
-void TFolderViewForm::RenameSelected() {
-    if (IsClosing())
-        return;
-    TRenameDlg& dialog = RenameDlg();
-    RenameDialogCalls calls;
-    calls.abandon = [this](const QString& name) {
-        return IsCurrentFolder() && name == main_.CurrentImageName() && main_.PromptSaveModified();
-    };
-    calls.fill = [&dialog](const RenameDialogFields& fields) {
-        dialog.Prepare(fields.baseName, fields.fileType);
-    };
-    calls.show = [&dialog]() -> std::optional<QString> {
-        if (dialog.ShowModal() != mrOk)
-            return std::nullopt;
-        return dialog.NewFileName();
-    };
-    calls.showError = [](const QString& message) { HelpDlg().ShowErrorMessage(message); };
-    ::RenameSelected(*model_, calls);
-}
-
-void TFolderViewForm::DeleteSelected() {
-    if (IsClosing() || model_->SelectionCount() == 0)
-        return;
-    main_.BeginBusy(false);
-    DeleteResult result;
-    try {
-        result = ::DeleteSelected(*model_, [this](const QStringList& paths, const QString& reason) {
-            // The question is answered with the normal pointer.
-            main_.EndBusy();
-            const bool agreed = AskDeleteForGood(this, paths, reason);
-            main_.BeginBusy(false);
-            return agreed;
-        });
-    } catch (const AppError& error) {
-        main_.EndBusy();
-        QMessageBox::critical(this, QStringLiteral("Error"), error.Message());
-        return;
-    }
-    main_.EndBusy();
-    ShowFileProblems(this, QStringLiteral("Some files could not be deleted:"),
-                     result.ProblemLines());
-}
-
-bool TFolderViewForm::DeleteFileToTrash(const QString& path) {
-    main_.BeginBusy(false);
-    const bool gone = DeleteFiles({path}).AllGone();
-    main_.EndBusy();
-    return gone;
-}
-
-void TFolderViewForm::EmailSelection() {
-    main_.EmailSelection();
-}
-
-void TFolderViewForm::CopySelected() {
-    if (!IsClosing())
-        main_.CopyToFileClipboard(*model_, false);
-}
-
-void TFolderViewForm::CutSelected() {
-    if (!IsClosing())
-        main_.CopyToFileClipboard(*model_, true);
-}
-
-void TFolderViewForm::PasteHere() {
-    if (!IsClosing())
-        main_.PasteFileClipboard(this);
-}
-
-void TFolderViewForm::RefreshFolder() {
-    if (IsClosing())
-        return;
-    main_.BeginBusy(false);
-    try {
-        model_->RescanFolder(TFolderModel::rmFull);
-    } catch (...) {
-        main_.EndBusy();
-        throw;
-    }
-    main_.EndBusy();
-    iconsView_->doItemsLayout();
-    ActiveListView()->viewport()->update();
-}
-
 // --- dragging files between folder views ---
 
 void TFolderViewForm::StartThumbDrag(const QStringList& names) {
@@ -715,183 +633,4 @@ bool TFolderViewForm::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-// --- keys ---
-
-void TFolderViewForm::keyPressEvent(QKeyEvent* event) {
-    if (!HandleKey(event))
-        QWidget::keyPressEvent(event);
-}
-
-bool TFolderViewForm::HandleKey(QKeyEvent* event) {
-    if (IsClosing())
-        return false;
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool ctrl = modifiers == Qt::ControlModifier;
-    switch (event->key()) {
-    case Qt::Key_X:
-        if (ctrl)
-            CutSelected();
-        return ctrl;
-    case Qt::Key_C:
-        if (ctrl)
-            CopySelected();
-        return ctrl;
-    case Qt::Key_V:
-        if (ctrl)
-            PasteHere();
-        return ctrl;
-    case Qt::Key_A:
-        if (ctrl)
-            model_->SelectAll();
-        return ctrl;
-    case Qt::Key_E:
-        if (ctrl)
-            main_.EmailSelection();
-        return ctrl;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (ctrl)
-            RenameSelected();
-        return ctrl;
-    case Qt::Key_F5:
-        if (modifiers == Qt::ShiftModifier)
-            RefreshFolder();
-        return modifiers == Qt::ShiftModifier;
-    case Qt::Key_Delete:
-        DeleteSelected();
-        return true;
-    default:
-        return false;
-    }
-}
-
-// --- FolderViewHost: the filmstrip ---
-
-int TFolderViewForm::ThumbScrollPosition() const {
-    return filmstrip_ ? filmstrip_->ThumbScrollPosition() : 0;
-}
-
-int TFolderViewForm::ThumbImageWidth() const {
-    return filmstrip_ ? filmstrip_->ThumbImageWidth() : 0;
-}
-
-void TFolderViewForm::RedrawStrip() {
-    if (filmstrip_)
-        filmstrip_->RedrawStrip();
-}
-
-void TFolderViewForm::DrawFrames() {
-    if (filmstrip_)
-        filmstrip_->DrawFrames();
-}
-
-void TFolderViewForm::UpdateScrollRange() {
-    if (filmstrip_)
-        filmstrip_->UpdateScrollRange();
-}
-
-void TFolderViewForm::ScrollIntoView(const QString& name) {
-    if (filmstrip_)
-        filmstrip_->ScrollIntoView(name);
-}
-
-void TFolderViewForm::ShowStatus(const FolderStatus& status) {
-    if (!filmstrip_)
-        return;
-    filesPanel_->setText(status.filesText);
-    selectionPanel_->setText(status.selectionText);
-    filmstrip_->ShowStatus(status);
-    if (IsCurrentFolder())
-        main_.UpdateCommands();
-}
-
-void TFolderViewForm::ShowLongHint(const QString& text) {
-    main_.ShowLongHint(text);
-}
-
-// --- FolderViewHost: the caption and the main window ---
-
-void TFolderViewForm::SetViewCaption(const QString& caption) {
-    setWindowTitle(caption);
-    if (QTabWidget* tabs = main_.ThumbPageControl(); tabs && !floating_) {
-        const int index = tabs->indexOf(this);
-        if (index >= 0) {
-            QString text = caption;
-            tabs->setTabText(index, text.replace(QLatin1Char('&'), QStringLiteral("&&")));
-        }
-    }
-}
-
-bool TFolderViewForm::FilmstripVisible() const {
-    return main_.FilmstripVisible();
-}
-
-bool TFolderViewForm::FolderTabAreaHidden() const {
-    return main_.ThumbPageControl()->isHidden();
-}
-
-bool TFolderViewForm::IsCurrentFolder() const {
-    return main_.CurrentFolder() == this;
-}
-
-void TFolderViewForm::MakeCurrentFolder() {
-    main_.SetCurrentFolder(this);
-}
-
-QString TFolderViewForm::CurrentImageName() const {
-    return main_.CurrentImageName();
-}
-
-QString TFolderViewForm::CurrentImagePath() const {
-    return main_.CurrentImagePath();
-}
-
-void TFolderViewForm::SetCurrentImage(const QString& name, const QString& path) {
-    main_.SetCurrentImage(name, path);
-}
-
-void TFolderViewForm::UpdateCaption() {
-    main_.UpdateCaption();
-}
-
-void TFolderViewForm::ShowImage(const QString& name) {
-    main_.ShowImage(this, name);
-}
-
-void TFolderViewForm::ClearViewer() {
-    main_.ClearViewer();
-}
-
-bool TFolderViewForm::PromptSaveModified() {
-    return main_.PromptSaveModified();
-}
-
-void TFolderViewForm::SetProgress(int value, int maximum) {
-    main_.SetProgress(value, maximum);
-}
-
-void TFolderViewForm::SetBusy(bool busy) {
-    if (busy)
-        main_.BeginBusy(false);
-    else
-        main_.EndBusy();
-}
-
-void TFolderViewForm::ShowErrorMessage(const QString& message) {
-    QMessageBox::critical(this, QStringLiteral("Error"), message);
-}
-
-void TFolderViewForm::FolderWasDeleted() {
-    if (IsClosing())
-        return;
-    const bool offerSave = IsCurrentFolder() && main_.ImageModified();
-    // The folder goes either way; a show over it ends now, so the offered save can run.
-    if (IsCurrentFolder() && main_.SlideShowActive())
-        main_.StopSlideShow();
-    if (HelpDlg().ShowFolderDeletedPrompt(offerSave) == mrCancel && offerSave)
-        main_.SaveImageAs();
-    CloseFolder();
 }

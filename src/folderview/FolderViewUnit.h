@@ -24,7 +24,7 @@ class TFilmstrip;
 class TFolderListProxy;
 class TFolderFileOps;
 class TFolderModel;
-class TMainForm;
+class FolderViewMain;
 
 // One open folder. Docked, it is a page of the main window's folder tab area and shows the
 // filmstrip; floating, it is the always-on-top "Advanced Folder View" window with its menu, the
@@ -40,7 +40,7 @@ public:
 
     // A new view, not yet docked anywhere and listing nothing; the main window docks it and
     // calls OpenFolder.
-    explicit TFolderViewForm(TMainForm& mainForm);
+    explicit TFolderViewForm(FolderViewMain& mainForm);
     ~TFolderViewForm() override;
 
     TFolderModel& Model() { return *model_; }
@@ -157,7 +157,7 @@ private:
     // The window's keys (while it floats); true when the key was one of them.
     bool HandleKey(QKeyEvent* event);
 
-    TMainForm& main_;
+    FolderViewMain& main_;
     std::unique_ptr<TFolderModel> model_;
     TFolderFileOps* fileOps_ = nullptr; // paste state, dimmed rows, the delay timer
     int pasteCount_ = 0;

@@ -57,10 +57,17 @@ void TLoadThread::StopAndWait() {
     executing_ = false;
 }
 
+void TLoadThread::Wake() {
+    QMutexLocker locker(&lock_);
+    wakeRequested_ = true;
+    stopped_.wakeAll();
+}
+
 void TLoadThread::Pause(int ms) {
     QMutexLocker locker(&lock_);
-    if (running_)
+    if (running_ && !wakeRequested_)
         stopped_.wait(&lock_, static_cast<unsigned long>(ms));
+    wakeRequested_ = false;
 }
 
 bool TLoadThread::HandOver(const std::function<void()>& work) {

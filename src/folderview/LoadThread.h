@@ -50,6 +50,9 @@ public:
     bool IsExecuting() const { return executing_.load(); }
     // Stops the loop and waits for the thread to end (UI thread; never waits on a hand-over).
     void StopAndWait();
+    // Ends the pause in progress (or the next one) early: finished work is waiting, or the
+    // workers are about to run out of requests. Any thread may call it.
+    void Wake();
 
 signals:
     // An error escaped the loop, as "<kind>: <message>"; the loader has ended.
@@ -73,5 +76,6 @@ private:
     mutable QMutex lock_;
     QWaitCondition stopped_;
     bool running_ = false;
+    bool wakeRequested_ = false;
     std::atomic<bool> executing_{true};
 };

@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "folderview/NameList.h"
 
-int TNameList::IndexOf(const QString& name) const {
-    return set_.contains(name) ? static_cast<int>(names_.indexOf(name)) : -1;
-}
-
 bool TNameList::Append(const QString& name) {
-    if (set_.contains(name))
+    if (positions_.contains(name))
         return false;
+    positions_.insert(name, static_cast<int>(names_.size()));
     names_.append(name);
-    set_.insert(name);
     return true;
 }
 
@@ -22,8 +18,10 @@ bool TNameList::Remove(const QString& name) {
 }
 
 void TNameList::RemoveAt(int index) {
-    set_.remove(names_.at(index));
+    positions_.remove(names_.at(index));
     names_.removeAt(index);
+    for (int i = index; i < names_.size(); ++i)
+        positions_[names_.at(i)] = i;
 }
 
 bool TNameList::Replace(const QString& oldName, const QString& newName) {
@@ -32,17 +30,17 @@ bool TNameList::Replace(const QString& oldName, const QString& newName) {
         return false;
     if (oldName == newName)
         return true;
-    if (set_.contains(newName)) {
+    if (positions_.contains(newName)) {
         RemoveAt(index);
         return true;
     }
-    set_.remove(oldName);
-    set_.insert(newName);
+    positions_.remove(oldName);
+    positions_.insert(newName, index);
     names_[index] = newName;
     return true;
 }
 
 void TNameList::Clear() {
     names_.clear();
-    set_.clear();
+    positions_.clear();
 }

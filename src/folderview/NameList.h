@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QSet>
+#include <QHash>
 #include <QStringList>
 
 // An ordered list of file names without duplicates, with exact (letter-case sensitive) lookup
-// that stays fast for folders of many thousand files.
+// of a name and its position that stays fast for folders of many thousand files. Appending and
+// looking up take constant time; removing a name renumbers the names after it.
 class TNameList {
 public:
     const QStringList& Names() const { return names_; }
     int Count() const { return static_cast<int>(names_.size()); }
     bool IsEmpty() const { return names_.isEmpty(); }
-    bool Contains(const QString& name) const { return set_.contains(name); }
-    // Position of `name`, -1 when absent (a linear search).
-    int IndexOf(const QString& name) const;
+    bool Contains(const QString& name) const { return positions_.contains(name); }
+    // Position of `name`, -1 when absent.
+    int IndexOf(const QString& name) const { return positions_.value(name, -1); }
     const QString& At(int index) const { return names_.at(index); }
 
     // Appends `name` unless present; false when it was.
@@ -28,5 +29,5 @@ public:
 
 private:
     QStringList names_;
-    QSet<QString> set_;
+    QHash<QString, int> positions_; // name -> its index in names_
 };

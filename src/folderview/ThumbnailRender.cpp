@@ -193,3 +193,25 @@ RenderedTile RenderThumbnailTile(const QString& path, const TSharedThumbnails& s
             return *embedded;
     return Decode(path, info, store, isJpeg, jpegReceiver, pictureReceiver);
 }
+
+RenderedThumbnail RenderThumbnail(const QString& path, const TSharedThumbnails& store) {
+    RenderedThumbnail result;
+    try {
+        TJPEGImage jpeg;
+        TPicture picture;
+        RenderedTile rendered = RenderThumbnailTile(path, store, jpeg, picture);
+        result.tile = std::move(rendered.tile);
+        result.dimensionText = std::move(rendered.dimensionText);
+        result.ok = true;
+    } catch (const AppError& error) {
+        result = RenderedThumbnail();
+        result.error = error.Message();
+        result.fileExists = QFileInfo::exists(path);
+    } catch (const std::exception& error) {
+        // Out of memory and the like: this file fails, the worker goes on.
+        result = RenderedThumbnail();
+        result.error = QString::fromLocal8Bit(error.what());
+        result.fileExists = QFileInfo::exists(path);
+    }
+    return result;
+}

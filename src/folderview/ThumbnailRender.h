@@ -33,6 +33,19 @@ struct RenderedTile {
 RenderedTile RenderThumbnailTile(const QString& path, const TSharedThumbnails& store,
                                  TJPEGImage& jpegReceiver, TPicture& pictureReceiver);
 
+// One file rendered as a thumbnail tile for the loader, or why it could not be.
+struct RenderedThumbnail {
+    bool ok = false;
+    QImage tile;            // 76 x 76, the picture fitted and centred on black (when ok)
+    QString dimensionText;  // the file's "Approx. Dimensions" (when ok)
+    QString error;          // the decoder's message (when not ok)
+    bool fileExists = true; // whether the file was still there after a failure
+};
+
+// The loader's way to a tile: RenderThumbnailTile with receivers of its own, every failure
+// (a decoder's, or running out of memory) caught and described. Any thread may call it.
+RenderedThumbnail RenderThumbnail(const QString& path, const TSharedThumbnails& store);
+
 // The "Approx. Dimensions" text a reduced decode of a JPEG of `fullSize` into the tile gives:
 // the decoded size times the divisor.
 QString ApproxJpegDimensionText(QSize fullSize);

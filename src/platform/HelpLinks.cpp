@@ -4,7 +4,6 @@
 #include "dialogs/AboutInfo.h"
 #include "imaging/GenUtilUnit.h"
 #include "imaging/ImageFormats.h"
-#include "platform/KeyboardGuide.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -15,6 +14,10 @@ QUrl MakerWebsiteUrl() {
 
 QUrl UpdatesUrl() {
     return MakerWebsiteUrl().resolved(QUrl(QStringLiteral("updates/")));
+}
+
+QString KeyboardGuideFileName() {
+    return QStringLiteral("keyboard_guide.html");
 }
 
 QString KeyboardGuidePath() {

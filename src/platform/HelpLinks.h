@@ -11,6 +11,8 @@
 // The maker's web site (the address the about window shows) and its updates page.
 QUrl MakerWebsiteUrl();
 QUrl UpdatesUrl();
+// The keyboard guide's file name, "keyboard_guide.html".
+QString KeyboardGuideFileName();
 // The keyboard guide: in the installed data folder, else beside the running program.
 QString KeyboardGuidePath();
 

@@ -6,16 +6,20 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-// Keeps the image the user is likely to step to next, loaded and decoded at the size it will be
-// shown at, so that stepping to it does not wait for the file. One image is kept; it is used only
-// while the file is unchanged (same size and modification time).
+// Keeps the image the user is likely to step to next, decoded at the size it will be shown at,
+// so that stepping to it does not wait for the file. The decoding runs on a worker thread of its
+// own; the UI thread only takes the result. One image is kept; it is used only while the file is
+// unchanged since it was asked for (same size and modification time).
 class TImagePreloader {
 public:
-    // The size a picture of the given natural size will be shown at.
+    // The size a picture of the given natural size will be shown at. It runs on the worker, so
+    // it must work on values only (no window state).
     using DisplaySizeFor = std::function<QSize(QSize picture)>;
 
     struct Preloaded {
@@ -23,20 +27,24 @@ public:
         QImage display; // the picture's pixels for its display size
     };
 
-    // Loads and decodes the file now; a file that fails is simply not kept (showing it later
-    // reports the failure the usual way).
-    void Preload(const QString& path, const DisplaySizeFor& displaySizeFor);
-    // The kept image when it is the file at `path`, unchanged since; the keeper is emptied.
+    TImagePreloader();
+    // Drops a decode not started yet and waits only for one in progress.
+    ~TImagePreloader();
+    TImagePreloader(const TImagePreloader&) = delete;
+    TImagePreloader& operator=(const TImagePreloader&) = delete;
+
+    // Starts decoding the file on the worker (the image asked for before is dropped). A file that
+    // fails is simply not kept (showing it later reports the failure the usual way).
+    void Preload(const QString& path, DisplaySizeFor displaySizeFor);
+    // The image of `path` when it is the one asked for and the file is unchanged since; when its
+    // decode is still running, waits for the rest of it. The keeper is emptied.
     std::optional<Preloaded> Take(const QString& path);
-    bool Holds(const QString& path) const { return kept_ && kept_->path == path; }
-    void Clear() { kept_.reset(); }
+    // Whether `path` is the image asked for (decoded or still decoding).
+    bool Holds(const QString& path) const;
+    void Clear();
 
 private:
-    struct Entry {
-        QString path;
-        qint64 size = 0;
-        QDateTime modified;
-        Preloaded image;
-    };
-    std::optional<Entry> kept_;
+    struct Job;
+    std::shared_ptr<Job> job_;
+    QThreadPool worker_;
 };

@@ -107,13 +107,15 @@ void TMainForm::PreloadNeighbour() {
         return;
     const bool backward = SlideShowActive() ? playInReverse_ : lastStepBackward_;
     const QString& next = order.at((at + (backward ? count - 1 : 1)) % count);
-    preloader_.Preload(JoinPath(currentFolder_->FolderPath(), next), [this](QSize picture) {
-        ZoomMath::ZoomInput in = CurrentZoomInput();
-        in.picture = picture;
-        in.scroll = QPoint(0, 0);
-        const std::optional<ZoomMath::ZoomLayout> layout = ZoomMath::ZoomBy(in, 0);
-        return layout ? layout->image.size() : QSize();
-    });
+    // The size is worked out on the worker from a copy of the viewer's zoom state.
+    preloader_.Preload(JoinPath(currentFolder_->FolderPath(), next),
+                       [in = CurrentZoomInput()](QSize picture) mutable {
+                           in.picture = picture;
+                           in.scroll = QPoint(0, 0);
+                           const std::optional<ZoomMath::ZoomLayout> layout =
+                               ZoomMath::ZoomBy(in, 0);
+                           return layout ? layout->image.size() : QSize();
+                       });
 }
 
 bool TMainForm::AnswerLoadError(TFolderViewForm* view, const QString& message, bool& stop) {

@@ -14,6 +14,7 @@
 #include "folderview/FolderViewUnit.h"
 #include "imaging/GenUtilUnit.h"
 #include "imaging/ImageFormats.h"
+#include "imaging/PictureLoading.h"
 #include "settings/RegistryUnit.h"
 #include "tools/ToolsFormUnit.h"
 #include "viewer/GifAnimator.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -72,6 +74,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), fileMruList_(TRecentFolders::DefaultMaxItems) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Orvo Image Browser by Tamblin, Inc."));
+    PreloadStartImage(arguments);
     aboutDlg_ = new TAboutDlg(this);
     toolBoxHost_ = std::make_unique<TMainToolBoxHost>(*this);
     optionsHost_ = std::make_unique<TMainOptionsHost>(*this);
@@ -263,6 +266,27 @@ void TMainForm::OpenCommandLine(const QStringList& arguments) {
     }
     if (!toOpen.isEmpty())
         OpenFolderTab(toOpen);
+}
+
+void TMainForm::PreloadStartImage(const QStringList& arguments) {
+    // The same choice as OpenCommandLine: the last folder or supported image named.
+    QString toOpen;
+    for (const QString& argument : arguments)
+        if (QFileInfo(argument).isDir() || IsSupportedImage(argument))
+            toOpen = argument;
+    const QFileInfo info(toOpen);
+    if (toOpen.isEmpty() || !info.isFile())
+        return;
+    // Decoded for the screen while the window is built: an auto-fitted viewer is never larger,
+    // and a larger zoom simply decodes again when shown.
+    const QScreen* screen = QApplication::primaryScreen();
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    preloader_.Preload(QDir::cleanPath(info.absoluteFilePath()), [area](QSize picture) {
+        int width = 0;
+        int height = 0;
+        FitIntoBox(picture.width(), picture.height(), area.width(), area.height(), width, height);
+        return QSize(width, height);
+    });
 }
 
 void TMainForm::ReadPlacement() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "folderview/FileClipboard.h"
+#include "folderview/FolderViewMain.h"
 #include "imaging/Picture.h"
 #include "settings/RecentFolders.h"
 #include "viewer/ControlVisibility.h"
@@ -56,7 +57,7 @@ class TPleaseWaitPanel;
 // enabled), MainRecent.cpp (the recent-folder menu), MainDisplay.cpp (showing and stepping
 // through images), MainModify.cpp (changing and saving the image), MainZoom.cpp,
 // MainFullScreen.cpp, MainSlideShow.cpp and MainKeys.cpp.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public FolderViewMain {
     Q_OBJECT
 public:
     // `arguments` are the program's command-line arguments: the last folder, or the folder of
@@ -64,12 +65,14 @@ public:
     explicit TMainForm(const QStringList& arguments = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    QWidget* MainWindowWidget() override { return this; }
+
     // --- the open folders (MainFolders.cpp) ---
     // Every open folder view, docked or floating, in the order opened (not owned by the list).
-    const QList<TFolderViewForm*>& OpenFolders() const { return openFolders_; }
+    const QList<TFolderViewForm*>& OpenFolders() const override { return openFolders_; }
     // The folder view the viewer follows, or null.
-    TFolderViewForm* CurrentFolder() const { return currentFolder_; }
-    void SetCurrentFolder(TFolderViewForm* view) { currentFolder_ = view; }
+    TFolderViewForm* CurrentFolder() const override { return currentFolder_; }
+    void SetCurrentFolder(TFolderViewForm* view) override { currentFolder_ = view; }
     // Opens a folder (path with or without a trailing "/") or the folder of an image file as a
     // new tab and makes it current; null when the path names nothing.
     TFolderViewForm* OpenFolderTab(const QString& path);
@@ -79,22 +82,22 @@ public:
     // The Open Image Folder command.
     void ShowOpenFolderDialog();
     // Called by a folder view while it closes.
-    void FolderClosed(TFolderViewForm* view);
+    void FolderClosed(TFolderViewForm* view) override;
     // Called by a folder view as it is destroyed: its tab goes (an active tab hands over to the
     // following one, the first after the last) and it leaves every list of this window.
-    void ForgetFolder(TFolderViewForm* view);
+    void ForgetFolder(TFolderViewForm* view) override;
     // Recomputes the height of the folder tab area, leaving out `leaving` (a view that goes).
-    void FitTabArea(TFolderViewForm* leaving = nullptr);
+    void FitTabArea(TFolderViewForm* leaving = nullptr) override;
     // Floats the current folder as the advanced window, or only shows it when it floats.
     void FloatCurrentFolder();
     // Closes the current folder without the close prompt.
     void CloseCurrentFolder();
-    QTabWidget* ThumbPageControl() const { return thumbPageControl_; }
+    QTabWidget* ThumbPageControl() const override { return thumbPageControl_; }
     // Makes the tab of a docked view the active one.
     void ActivateTab(TFolderViewForm* view);
     // A view leaves the folder tab area to float, or comes back as the last tab, made active.
-    void RemoveFolderTab(TFolderViewForm* view);
-    void AddFolderTab(TFolderViewForm* view);
+    void RemoveFolderTab(TFolderViewForm* view) override;
+    void AddFolderTab(TFolderViewForm* view) override;
     bool HideFolderTab() const { return hideFolderTab_; }
     void SetHideFolderTab(bool hide);
     // The tab height the folder tab area reserves while its headers show.
@@ -120,12 +123,12 @@ public:
     void RecentFolderClick(const QString& path);
 
     // --- the file clipboard (MainFolders.cpp) ---
-    TFileClipboard& FileClipboard() { return fileClipboard_; }
+    TFileClipboard& FileClipboard() override { return fileClipboard_; }
     // Copies or cuts the selection of a folder into the file clipboard.
-    void CopyToFileClipboard(const TFolderModel& model, bool cut);
+    void CopyToFileClipboard(const TFolderModel& model, bool cut) override;
     // Pastes the file clipboard into a folder view; false when the operation did not fully
     // succeed.
-    bool PasteFileClipboard(TFolderViewForm* target);
+    bool PasteFileClipboard(TFolderViewForm* target) override;
     // Every open folder view follows a change of the file clipboard.
     void FileClipboardChanged(bool refresh, const QString& sourceFolder,
                               const QString& targetFolder);
@@ -134,22 +137,22 @@ public:
     void ShowAbout();
 
     // --- the viewer (MainDisplay.cpp) ---
-    const QString& CurrentImageName() const { return currentImageName_; }
-    const QString& CurrentImagePath() const { return currentImagePath_; }
-    void SetCurrentImage(const QString& name, const QString& path);
+    const QString& CurrentImageName() const override { return currentImageName_; }
+    const QString& CurrentImagePath() const override { return currentImagePath_; }
+    void SetCurrentImage(const QString& name, const QString& path) override;
     bool HasImage() const { return !currentImagePath_.isEmpty(); }
     // The picture shown (Image1's picture); empty when none.
     const TPicture& Picture() const { return picture_; }
     // Loads and shows a file of a folder view, with the error questions of a failed load.
-    void ShowImage(TFolderViewForm* view, const QString& name);
-    void ClearViewer();
+    void ShowImage(TFolderViewForm* view, const QString& name) override;
+    void ClearViewer() override;
     // Shows the current file again as stored; unsaved changes are dropped without a question.
     void ReloadImage();
     void NextImage();
     void PreviousImage();
-    void UpdateCaption();
+    void UpdateCaption() override;
     // Enabled state of the commands that depend on the folders, the image and the slide show.
-    void UpdateCommands();
+    void UpdateCommands() override;
     // Shows the picture still, or plays it when it is an animated GIF and animation is on.
     void SetupAnimation();
     bool AnimateGif() const;
@@ -157,18 +160,18 @@ public:
     // The viewing area's colour (also the please-wait panel's).
     void SetBackgroundColor(const QColor& color);
     QColor BackgroundColor() const;
-    void BeginBusy(bool showPanel);
-    void EndBusy();
+    void BeginBusy(bool showPanel) override;
+    void EndBusy() override;
     // The progress bar while a folder is listed.
-    void SetProgress(int value, int maximum);
+    void SetProgress(int value, int maximum) override;
     // A long hint in the status bar (empty clears it).
-    void ShowLongHint(const QString& text);
+    void ShowLongHint(const QString& text) override;
     // Offers to save a modified image; true when the caller must abandon its step.
-    bool PromptSaveModified();
-    bool ImageModified() const { return imageModified_; }
+    bool PromptSaveModified() override;
+    bool ImageModified() const override { return imageModified_; }
     // The Save Image command (for the folder-deleted question).
     void SaveImage();
-    bool ShuttingDown() const { return shuttingDown_; }
+    bool ShuttingDown() const override { return shuttingDown_; }
     // Closes the program the way the window's close does, at a termination signal or the end
     // of the desktop session. Without `mayAsk` a modified image is not offered for saving (and
     // not saved automatically either): the file stays as it is. Open dialogs are dismissed.
@@ -181,7 +184,7 @@ public:
     bool ResizeImage(int width, int height);
     // The Save As command: saves the shown picture where the user chooses. True when the saved
     // copy is now the shown image (the caller abandons what it was about to do).
-    bool SaveImageAs();
+    bool SaveImageAs() override;
     // The user declined to keep this image's changes; no further save questions for it.
     bool ChangesDiscarded() const { return changesDiscarded_; }
     // The next save question is asked even though the user declined these changes before (the
@@ -238,10 +241,10 @@ public:
     TControlVisibility& Visibility() { return visibility_; }
     // Whether a control shows in the mode in force.
     bool MainMenuVisible() const;
-    bool FilmstripVisible() const;
+    bool FilmstripVisible() const override;
     bool ToolBarVisible() const;
     bool StatusBarVisible() const;
-    bool AdvancedViewsVisible() const;
+    bool AdvancedViewsVisible() const override;
     void ShowMainMenu(bool on);
     void ShowFilmstrip(bool on);
     void ShowToolBar(bool on);
@@ -251,11 +254,11 @@ public:
     void VisibilityItemClick(ViewControl control, bool fullScreenSet);
 
     // --- slide show (MainSlideShow.cpp) ---
-    bool SlideShowActive() const { return slideShow_.Active(); }
+    bool SlideShowActive() const override { return slideShow_.Active(); }
     // The slide-show timer runs (a paused show does not count).
     bool SlideShowRunning() const;
     void StartSlideShow();
-    void StopSlideShow();
+    void StopSlideShow() override;
     void PauseSlideShow();
     QTimer* SlideShowTimer() const { return slideShowTimer_; }
     // One tick of the slide show: the next (or, in reverse, the previous) image.
@@ -287,7 +290,7 @@ public:
     TToolBox* ToolBox() const { return toolBox_; }
     TOptionsForm* OptionsForm() const { return optionsForm_; }
     // The e-mail wizard for the current folder's selection.
-    void EmailSelection();
+    void EmailSelection() override;
     // The program's error box for a message (caption "Error").
     void ShowErrorMessage(const QString& message);
     // The Options dialog, on the page used last or on the slide-show page.
@@ -325,6 +328,8 @@ private:
     // A field the user types text into (other than the key-grab field).
     bool IsTextField(const QWidget* widget) const;
     void OpenCommandLine(const QStringList& arguments);
+    // Starts decoding the image the command line names, so it is ready when the window is.
+    void PreloadStartImage(const QStringList& arguments);
     void ReadPlacement();
     void KeepFrameOnScreen();
     void WritePlacement();

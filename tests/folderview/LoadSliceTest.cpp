@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// One slice of thumbnail rendering: visible-first order, the backward search, the error
-// thumbnail, centring, and what the slice reports for pacing. A slice that finishes every file
-// ends with a pass that finds nothing, so it reports found = false; the flags of its last
-// working pass stay.
+// Slices of thumbnail loading with a pool of one worker, so tiles arrive in the order they are
+// requested: visible-first order, the backward search, the error thumbnail, centring, and what
+// the slices report for pacing. Once every file is done a slice reports found = false; the
+// flags of the last slice that installed a tile stay.
 #include "folderview/LoadSlice.h"
 #include "folderview/BitmapCache.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +31,11 @@ public:
     QString FolderPath() const override { return folder; }
     const QStringList& ImageFiles() const override { return files; }
     const QStringList& ListOrder() const override { return order; }
+    quint64 generation = 1;
     bool IsLoaded(const QString& name) const override { return loaded.contains(name); }
     int LoadedCount() const override { return static_cast<int>(loaded.size()); }
+    int SlotOf(const QString& name) const override { return static_cast<int>(files.indexOf(name)); }
+    quint64 Generation() const override { return generation; }
     void PutThumbnail(const QImage& tile, int index) override { tiles[index] = tile; }
     void MarkLoaded(const QString& name, const QString& text) override {
         loaded << name;
@@ -57,8 +63,25 @@ public:
     void RedrawStrip() override { ++redraws; }
 };
 
+// Runs slices until one finds nothing to install and nothing in flight; returns the outcome of
+// the last slice that installed a tile (or the last one when none did).
+SliceOutcome RunUntilIdle(TLoadSlice& slice) {
+    QDeadlineTimer deadline(30000);
+    SliceOutcome last;
+    while (!deadline.hasExpired()) {
+        const SliceOutcome outcome = slice.Run(true);
+        if (!outcome.found)
+            return last.found ? last : outcome;
+        last = outcome;
+        QThread::msleep(1);
+    }
+    ADD_FAILURE() << "the slices did not finish";
+    return last;
+}
+
 class LoadSliceTest : public testing::Test {
 protected:
+    TThumbnailPool pool{1};
     QTemporaryDir dir;
     FakeWork work;
     FakeHost host;
@@ -74,8 +97,8 @@ protected:
 
 TEST_F(LoadSliceTest, RendersFromTheFirstVisibleFileForward) {
     ListMissingFiles(300);
-    TLoadSlice slice(work, host);
-    slice.Run(true);
+    TLoadSlice slice(work, host, pool);
+    RunUntilIdle(slice);
     ASSERT_GE(work.loaded.size(), 3);
     EXPECT_EQ(work.loaded.mid(0, 3), (QStringList{Name(0), Name(1), Name(2)}));
 }
@@ -84,17 +107,21 @@ TEST_F(LoadSliceTest, ScrollingMovesTheNextPassToTheNewFirstVisibleFile) {
     ListMissingFiles(300);
     work.loaded << Name(0) << Name(1);
     host.scroll = 200; // 200 x 20 / 80 = first visible index 50
-    TLoadSlice slice(work, host);
-    slice.Run(true);
-    EXPECT_EQ(work.loaded.at(2), Name(50));
-    EXPECT_EQ(work.loaded.at(3), Name(51));
+    TLoadSlice slice(work, host, pool);
+    RunUntilIdle(slice);
+    QStringList expected = {Name(0), Name(1)};
+    for (int i = 50; i < 300; ++i)
+        expected << Name(i);
+    for (int i = 49; i >= 2; --i)
+        expected << Name(i);
+    EXPECT_EQ(work.loaded, expected);
 }
 
 TEST_F(LoadSliceTest, EarlierFilesFollowDownwardOnceTheRestIsDone) {
     ListMissingFiles(10);
     host.scroll = 20; // first visible index 5
-    TLoadSlice slice(work, host);
-    slice.Run(true);
+    TLoadSlice slice(work, host, pool);
+    RunUntilIdle(slice);
     const QStringList expected = {Name(5), Name(6), Name(7), Name(8), Name(9),
                                   Name(4), Name(3), Name(2), Name(1), Name(0)};
     EXPECT_EQ(work.loaded, expected);
@@ -105,8 +132,8 @@ TEST_F(LoadSliceTest, FloatingListsFollowTheListOrderFromTheTopRow) {
     work.order = {Name(5), Name(4), Name(3), Name(2), Name(1), Name(0)};
     host.floating = true;
     host.topRow = 2;
-    TLoadSlice slice(work, host);
-    slice.Run(true);
+    TLoadSlice slice(work, host, pool);
+    RunUntilIdle(slice);
     EXPECT_EQ(work.loaded, (QStringList{Name(3), Name(2), Name(1), Name(0), Name(4), Name(5)}));
 }
 
@@ -116,8 +143,8 @@ TEST_F(LoadSliceTest, ADamagedFileGetsTheErrorThumbnailOnce) {
     bad.write("this is no jpeg");
     bad.close();
     work.files = work.order = {QStringLiteral("bad.jpg"), QStringLiteral("gone.png")};
-    TLoadSlice slice(work, host);
-    slice.Run(true);
+    TLoadSlice slice(work, host, pool);
+    RunUntilIdle(slice);
     ASSERT_TRUE(work.tiles.contains(0));
     EXPECT_EQ(work.tiles[0], work.errorTile);
     EXPECT_FALSE(work.tiles.contains(1)); // a vanished file gets no thumbnail at all
@@ -132,8 +159,8 @@ TEST_F(LoadSliceTest, ARenderedThumbnailIsCentredOnBlack) {
     image.fill(Qt::white);
     ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("wide.png"))));
     work.files = work.order = {QStringLiteral("wide.png")};
-    TLoadSlice slice(work, host);
-    slice.Run(true);
+    TLoadSlice slice(work, host, pool);
+    RunUntilIdle(slice);
     EXPECT_EQ(work.dimensions.value(QStringLiteral("wide.png")), QStringLiteral("100x50"));
     const QImage tile = work.tiles.value(0);
     ASSERT_EQ(tile.size(), QSize(ThumbSize, ThumbSize));
@@ -157,8 +184,8 @@ TEST_F(LoadSliceTest, OffScreenWorkIsReportedSlowAndNotRedrawn) {
     host.width = 160; // two slots visible
     for (int i = 0; i < 25; ++i)
         work.loaded << work.files.at(i); // everything visible is done already
-    TLoadSlice slice(work, host);
-    const SliceOutcome outcome = slice.Run(true);
+    TLoadSlice slice(work, host, pool);
+    const SliceOutcome outcome = RunUntilIdle(slice);
     EXPECT_EQ(work.loaded.size(), 30);
     EXPECT_TRUE(outcome.slow);
     EXPECT_FALSE(outcome.background);
@@ -168,26 +195,26 @@ TEST_F(LoadSliceTest, OffScreenWorkIsReportedSlowAndNotRedrawn) {
 TEST_F(LoadSliceTest, AFolderTheViewerDoesNotFollowIsBackgroundWork) {
     ListMissingFiles(3);
     host.current = false;
-    TLoadSlice slice(work, host);
-    EXPECT_TRUE(slice.Run(true).background);
+    TLoadSlice slice(work, host, pool);
+    EXPECT_TRUE(RunUntilIdle(slice).background);
     EXPECT_EQ(work.loaded.size(), 3);
 }
 
 TEST_F(LoadSliceTest, NothingIsRenderedWhileTheDockedFilmstripIsHidden) {
     ListMissingFiles(3);
     host.filmstrip = false;
-    TLoadSlice slice(work, host);
+    TLoadSlice slice(work, host, pool);
     const SliceOutcome outcome = slice.Run(true);
     EXPECT_TRUE(outcome.slow);
     EXPECT_TRUE(work.loaded.isEmpty());
     host.floating = true; // the advanced window still shows the files
-    slice.Run(true);
+    RunUntilIdle(slice);
     EXPECT_EQ(work.loaded.size(), 3);
 }
 
 TEST_F(LoadSliceTest, NothingIsRenderedWhenStoppedOrTheFolderIsGone) {
     ListMissingFiles(3);
-    TLoadSlice slice(work, host);
+    TLoadSlice slice(work, host, pool);
     EXPECT_FALSE(slice.Run(false).found);
     work.folder = dir.filePath(QStringLiteral("no-such-folder"));
     EXPECT_FALSE(slice.Run(true).found);

@@ -2,7 +2,7 @@
 // The Help menu's keyboard guide, web site and updates commands.
 #include "imaging/GenUtilUnit.h"
 #include "platform/HelpLinks.h"
-#include "platform/KeyboardGuide.h"
+#include "viewer/KeyboardGuide.h"
 
 #include <QDesktopServices>
 #include <QFile>

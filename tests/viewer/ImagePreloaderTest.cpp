@@ -52,7 +52,34 @@ TEST_F(ImagePreloaderTest, OtherFilesAndDamagedOnesAreNotKept) {
     damaged.write("\xFF\xD8 not really");
     damaged.close();
     preloader.Preload(damaged.fileName(), Half);
-    EXPECT_FALSE(preloader.Holds(damaged.fileName()));
+    EXPECT_FALSE(preloader.Take(damaged.fileName()));
+}
+
+TEST_F(ImagePreloaderTest, DecodesOnAWorkerAndAStepWaitsForTheDecodeInProgress) {
+    const QString path = Write(QStringLiteral("f.jpg"), {1600, 1200}, "JPEG");
+    QThread* decodedOn = nullptr;
+    preloader.Preload(path, [&decodedOn](QSize picture) {
+        decodedOn = QThread::currentThread();
+        return picture / 4;
+    });
+    // Taken at once: the step waits for the rest of the decode and gets the picture.
+    std::optional<TImagePreloader::Preloaded> kept = preloader.Take(path);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->display.size(), QSize(400, 300));
+    EXPECT_NE(decodedOn, nullptr);
+    EXPECT_NE(decodedOn, QThread::currentThread());
+}
+
+TEST_F(ImagePreloaderTest, AnotherImageAskedForReplacesTheFirst) {
+    const QString first = Write(QStringLiteral("g.png"), {40, 30});
+    const QString second = Write(QStringLiteral("h.png"), {20, 10});
+    preloader.Preload(first, Half);
+    preloader.Preload(second, Half);
+    EXPECT_FALSE(preloader.Holds(first));
+    EXPECT_FALSE(preloader.Take(first));
+    std::optional<TImagePreloader::Preloaded> kept = preloader.Take(second);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->picture.Width(), 20);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // Writes the keyboard shortcut guide from the key table: make_keyboard_guide <output.html>
 #include "imaging/AppError.h"
 #include "imaging/Graphic.h"
-#include "platform/KeyboardGuide.h"
+#include "viewer/KeyboardGuide.h"
 
 #include <QFile>
 #include <cstdio>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/HelpLinks.h"
 #include "viewer/KeyMap.h"
 
 #include <QByteArray>
@@ -8,9 +9,6 @@
 
 // The keyboard shortcut guide, an HTML page written from the key table itself (at build time,
 // beside the program), so the guide always says what the keys do.
-
-// "keyboard_guide.html"
-QString KeyboardGuideFileName();
 
 // What a row does, as the guide says it: "Next image", "Rotate 90° clockwise", "Zoom in".
 QString KeyCommandCaption(KeyCommand command, int argument);

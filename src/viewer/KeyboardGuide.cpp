@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/KeyboardGuide.h"
+#include "viewer/KeyboardGuide.h"
 
 #include <QStringList>
 
@@ -76,10 +76,6 @@ QString TableHtml(const QString& heading, const QString& note, std::span<const K
 }
 
 } // namespace
-
-QString KeyboardGuideFileName() {
-    return QStringLiteral("keyboard_guide.html");
-}
 
 QString KeyCommandCaption(KeyCommand command, int argument) {
     switch (command) {
