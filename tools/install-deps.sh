@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev
+    libheif-dev qt6-image-formats-plugins
     libgtest-dev
     libgl-dev xdg-utils
 )

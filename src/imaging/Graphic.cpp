@@ -21,14 +21,26 @@ void CheckImageDimensions(qint64 width, qint64 height, const QString& what) {
                            .arg(MaxImagePixels / 1'000'000));
 }
 
-void TGraphic::LoadFromFile(const QString& path) {
+namespace {
+
+QByteArray ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    LoadFromBytes(data);
+    return data;
+}
+
+} // namespace
+
+void TGraphic::LoadFromFile(const QString& path) {
+    LoadFromBytes(ReadWholeFile(path));
+}
+
+void TGraphic::LoadFromFileForBox(const QString& path, QSize box) {
+    LoadFromBytesForBox(ReadWholeFile(path), box);
 }
 
 QImage TGraphic::ToImage() const {

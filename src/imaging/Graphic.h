@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <memory>
 
@@ -30,6 +31,19 @@ public:
     // is wrong; the graphic is left empty then.
     void LoadFromFile(const QString& path);
     virtual void LoadFromBytes(const QByteArray& data) = 0;
+
+    // Decodes the file for showing within `box` only. A kind that can decode a smaller picture
+    // (a scaled decode, an embedded thumbnail) may do so, as long as the pixels still cover the
+    // picture fitted into the box; DeclaredSize then keeps the file's own size. The default
+    // decodes the whole picture.
+    void LoadFromFileForBox(const QString& path, QSize box);
+    virtual void LoadFromBytesForBox(const QByteArray& data, QSize box) {
+        (void)box;
+        LoadFromBytes(data);
+    }
+    // The picture's size as the file gives it; larger than Width() x Height() after a reduced
+    // decode for a box.
+    virtual QSize DeclaredSize() const { return QSize(Width(), Height()); }
 
     // Encodes the picture and writes it so that the target is either replaced by the complete
     // new file or left as it was: the bytes go to a new file in the same folder, which is

@@ -11,6 +11,10 @@
 #include "imaging/PcxImage.h"
 // header of the metafile kind
 #include "imaging/Metafile.h"
+// photo kinds read through their libraries
+#include "imaging/HeifImage.h"
+#include "imaging/TiffImage.h"
+#include "imaging/WebpImage.h"
 
 #include <array>
 
@@ -36,6 +40,11 @@ constexpr GraphicFactory Factories[] = {
     {GraphicKind::Pcx, Make<TPcxImage>},
     // metafile kind
     {GraphicKind::Metafile, Make<TMetafile>},
+    // photo kinds, read-only
+    {GraphicKind::WebP, Make<TWebPImage>},
+    {GraphicKind::Tiff, Make<TTiffImage>},
+    {GraphicKind::Heif, Make<THeifImage>},
+    {GraphicKind::Avif, Make<TAvifImage>},
 };
 
 } // namespace
@@ -47,18 +56,31 @@ std::unique_ptr<TGraphic> CreateGraphic(GraphicKind kind) {
     throw AppError(QStringLiteral("This image format is not available"));
 }
 
-void TPicture::LoadFromFile(const QString& path, bool checkJpegNow) {
-    graphic_.reset();
+std::unique_ptr<TGraphic> TPicture::GraphicForPath(const QString& path) {
     const std::optional<GraphicKind> kind = ReadKindForPath(path);
     if (!kind) {
         const QString extension = ExtractExtension(path);
         throw AppError(QStringLiteral("Unknown picture file extension (%1)")
                            .arg(extension.isEmpty() ? QStringLiteral("none") : extension));
     }
-    std::unique_ptr<TGraphic> graphic = CreateGraphic(*kind);
+    return CreateGraphic(*kind);
+}
+
+void TPicture::LoadFromFile(const QString& path, bool checkJpegNow) {
+    graphic_.reset();
+    std::unique_ptr<TGraphic> graphic = GraphicForPath(path);
     graphic->LoadFromFile(path);
     // JPEG decoding is lazy; a picture loaded from a file is complete, so errors surface here.
-    if (*kind == GraphicKind::Jpeg && checkJpegNow)
+    if (graphic->Kind() == GraphicKind::Jpeg && checkJpegNow)
+        static_cast<const TJPEGImage&>(*graphic).Decode();
+    graphic_ = std::move(graphic);
+}
+
+void TPicture::LoadFromFileForBox(const QString& path, QSize box) {
+    graphic_.reset();
+    std::unique_ptr<TGraphic> graphic = GraphicForPath(path);
+    graphic->LoadFromFileForBox(path, box);
+    if (graphic->Kind() == GraphicKind::Jpeg)
         static_cast<const TJPEGImage&>(*graphic).Decode();
     graphic_ = std::move(graphic);
 }

@@ -28,6 +28,9 @@ public:
     // A JPEG is decoded at once so that damaged data is reported here; with `checkJpegNow` off
     // that is left to whoever decodes it first (the viewer checks it at the scale it shows).
     void LoadFromFile(const QString& path, bool checkJpegNow = true);
+    // The same for a picture that is only shown within `box`: kinds that can decode a smaller
+    // picture do (TGraphic::LoadFromFileForBox).
+    void LoadFromFileForBox(const QString& path, QSize box);
 
     // Holds a copy of `graphic`, of the same kind.
     void Assign(const TGraphic& graphic);
@@ -44,5 +47,8 @@ public:
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
 private:
+    // An empty graphic of the kind the path's extension names; AppError for an unknown one.
+    static std::unique_ptr<TGraphic> GraphicForPath(const QString& path);
+
     std::unique_ptr<TGraphic> graphic_;
 };

@@ -62,11 +62,14 @@ void LoadFittedPicture(const QString& path, int boxWidth, int boxHeight, TBitmap
         text = QStringLiteral("%1x%2").arg(w * divisor).arg(h * divisor);
         graphic = &jpegReceiver;
     } else {
-        pictureReceiver.LoadFromFile(path);
-        w = pictureReceiver.Width();
-        h = pictureReceiver.Height();
-        text = QStringLiteral("%1x%2").arg(w).arg(h);
+        // Kinds that can decode a smaller picture for the box do; the fit and the text follow
+        // the file's own size.
+        pictureReceiver.LoadFromFileForBox(path, QSize(boxWidth, boxHeight));
         graphic = pictureReceiver.Graphic();
+        const QSize declared = graphic->DeclaredSize();
+        w = declared.width();
+        h = declared.height();
+        text = QStringLiteral("%1x%2").arg(w).arg(h);
     }
 
     int fw = 0;
