@@ -4,7 +4,8 @@
 //
 //   thumbbench FOLDER [--full FILE] [--rounds N]
 //
-// The last line reads: "thumbs: N files, X files/s, ours/floor R".
+// One line per kind ("kind WebP Image: ..."); the last line reads:
+// "thumbs: N files, X files/s, ours/floor R".
 #include "JpegFloor.h"
 #include "PeakMemory.h"
 
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
 
     ThumbRenderer renderer;
     std::vector<double> oursAll, oursJpeg, floorJpeg;
+    std::map<QString, std::vector<double>> oursByKind; // type name -> ms per file
     int failures = 0;
     QElapsedTimer timer;
     for (int round = 0; round < rounds; ++round) {
@@ -137,6 +140,7 @@ int main(int argc, char** argv) {
                 ++failures;
             const double ms = ElapsedMs(timer);
             oursAll.push_back(ms);
+            oursByKind[ImageTypeName(path)].push_back(ms);
             if (IsJpeg(path))
                 oursJpeg.push_back(ms);
         }
@@ -161,6 +165,12 @@ int main(int argc, char** argv) {
             floorJpeg.size() * 1000.0 / floorMs, Percentile(floorJpeg, 0.5),
             Percentile(floorJpeg, 0.95));
     }
+    // One line per kind, so folders of several kinds can be compared.
+    for (const auto& [kind, times] : oursByKind)
+        std::printf("kind %s: %zu files, %.1f files/s, median %.2f ms, p95 %.2f ms\n",
+                    qPrintable(kind), times.size(),
+                    times.size() * 1000.0 / std::max(Sum(times), 1e-9), Percentile(times, 0.5),
+                    Percentile(times, 0.95));
     if (fullFile.isEmpty()) {
         const auto firstJpeg = std::find_if(files.begin(), files.end(), IsJpeg);
         fullFile = firstJpeg != files.end() ? *firstJpeg : files.first();
