@@ -13,7 +13,7 @@
 // Then the JPEG files once more on all cores: ours through the thumbnail pool the program uses
 // (one worker per core), the floor as the same bare loop on as many threads, passes alternating.
 //
-// The last line reads:
+// One line per kind ("kind WebP Image: ..."); the last line reads:
 //   "thumbs: N files, X files/s, ours/floor R, 2-core X2 files/s, ours/floor2 R2"
 // (the figures after "ours/floor R" are for the pool's thread count, 2 on the reference machine).
 #include "JpegFloor.h"
@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <exiv2/exiv2.hpp>
 #include <lcms2.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -117,6 +118,7 @@ double ElapsedMs(QElapsedTimer& timer) {
 
 struct RunTimes {
     std::vector<double> all, jpeg, floor;
+    std::map<QString, std::vector<double>> byKind; // type name -> ms per file
     int failures = 0;
 };
 
@@ -137,6 +139,7 @@ RunTimes RunRounds(const QStringList& files, int rounds, const TSharedThumbnails
                 ++times.failures;
             const double ms = ElapsedMs(timer);
             times.all.push_back(ms);
+            times.byKind[ImageTypeName(path)].push_back(ms);
             if (IsJpeg(path))
                 times.jpeg.push_back(ms);
         }
@@ -287,6 +290,7 @@ int main(int argc, char** argv) {
     const std::vector<double>& floorJpeg = times.floor;
     const int failures = times.failures;
     QElapsedTimer timer;
+    const std::map<QString, std::vector<double>>& oursByKind = times.byKind;
 
     const double totalMs = Sum(oursAll);
     const double filesPerSecond = oursAll.size() * 1000.0 / std::max(totalMs, 1e-9);
@@ -307,6 +311,12 @@ int main(int argc, char** argv) {
             floorJpeg.size() * 1000.0 / floorMs, Percentile(floorJpeg, 0.5),
             Percentile(floorJpeg, 0.95));
     }
+    // One line per kind, so folders of several kinds can be compared.
+    for (const auto& [kind, times] : oursByKind)
+        std::printf("kind %s: %zu files, %.1f files/s, median %.2f ms, p95 %.2f ms\n",
+                    qPrintable(kind), times.size(),
+                    times.size() * 1000.0 / std::max(Sum(times), 1e-9), Percentile(times, 0.5),
+                    Percentile(times, 0.95));
     if (fullFile.isEmpty()) {
         const auto firstJpeg = std::find_if(files.begin(), files.end(), IsJpeg);
         fullFile = firstJpeg != files.end() ? *firstJpeg : files.first();

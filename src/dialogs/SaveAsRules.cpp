@@ -22,11 +22,19 @@ std::optional<int> FilterIndexForFile(const QString& path) {
     // Icons cannot be written; the nearest writable kind is the bitmap.
     if (extension == QStringLiteral(".ico"))
         extension = QStringLiteral(".bmp");
+    // The read-only photo kinds are saved as JPEG.
+    if (IsReadOnlyPhotoFormat(path))
+        extension = QStringLiteral(".jpg");
     for (int index = 0; index < SaveFilterCount; ++index) {
         if (SaveDefaultExts(index) == extension)
             return index;
     }
     return std::nullopt;
+}
+
+QString InitialSaveName(const QString& fileName) {
+    return IsReadOnlyPhotoFormat(fileName) ? ReplaceExtension(fileName, QStringLiteral(".jpg"))
+                                           : fileName;
 }
 
 QString ReplaceExtension(const QString& name, const QString& extension) {

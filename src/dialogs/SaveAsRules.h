@@ -10,9 +10,13 @@
 // the texts beside the preview.
 
 // The filter item that opening the dialog on `path` selects: the first item whose default
-// extension equals the file's extension, ".ico" counting as ".bmp". Nothing for any other
-// extension (".jpeg" among them: the JPEG item's default extension is ".jpg").
+// extension equals the file's extension, ".ico" counting as ".bmp" and the read-only photo kinds
+// (WebP, TIFF, HEIF, AVIF) as ".jpg". Nothing for any other extension (".jpeg" among them: the
+// JPEG item's default extension is ".jpg").
 std::optional<int> FilterIndexForFile(const QString& path);
+// The file-name box when the dialog opens on the file `fileName`: the name itself, or for a
+// read-only photo kind the name with ".jpg", the kind it is saved as.
+QString InitialSaveName(const QString& fileName);
 
 // `name` with the extension of its last component replaced by `extension`; a last component
 // without a period gets it appended.

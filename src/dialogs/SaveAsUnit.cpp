@@ -184,7 +184,8 @@ void TSaveAsForm::SetInitialFile(const QString& path) {
     const QFileInfo info(path);
     const std::optional<int> filter = FilterIndexForFile(path);
     if (filter) {
-        // Only the list follows: the name keeps its own extension.
+        // Only the list follows: the name keeps its own extension (a read-only photo kind's name
+        // is offered as a JPEG below).
         const QSignalBlocker blocker(cmbFilter_);
         cmbFilter_->setCurrentIndex(*filter);
     }
@@ -192,7 +193,7 @@ void TSaveAsForm::SetInitialFile(const QString& path) {
     // folder still there, under its own name.
     const QString folder = NearestExistingFolder(info.absolutePath()).value_or(FallbackFolder());
     stShellList_->SetFolder(folder, filter ? SaveFilterMasks(*filter) : stShellList_->Mask());
-    edtFileName_->setText(info.fileName());
+    edtFileName_->setText(InitialSaveName(info.fileName()));
     stShellList_->FocusName(info.fileName());
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +71,8 @@ private:
     void AddFile(int index, const QString& path, QString& name) {
         const QString extension = ExtractExtension(path);
         const bool isBitmap = extension == QStringLiteral(".bmp");
+        // Bitmaps and the read-only photo kinds (which many recipients cannot open) become JPEGs.
+        const bool toJpeg = isBitmap || IsReadOnlyPhotoFormat(path);
         const qint64 size = ReadableFileSize(path);
         if (extension == QStringLiteral(".ico") || options_.dontResize ||
             size <= options_.sizeLimit) {
@@ -79,10 +82,13 @@ private:
         picture_.LoadFromFile(path);
         Progress(3 * index + 1);
         const QString shownName = isBitmap ? WithExtension(name, QStringLiteral(".bmp")) : name;
-        if (isBitmap)
+        if (toJpeg)
             name = WithExtension(name, QStringLiteral(".jpg"));
-        const double factor = EmailScaleFactor(isBitmap, options_.sizeLimit, size);
-        if (factor >= 1.0 && !isBitmap) {
+        double factor = EmailScaleFactor(isBitmap, options_.sizeLimit, size);
+        // A compressed photo is converted at most at its own size.
+        if (toJpeg)
+            factor = std::min(factor, 1.0);
+        if (factor >= 1.0 && !toJpeg) {
             Unchanged(index, path, name);
             return;
         }
@@ -102,9 +108,9 @@ private:
 
         const QSize made(work_.Width(), work_.Height());
         if (options_.showResults) {
-            if (isBitmap && percent == 100)
+            if (toJpeg && percent == 100)
                 result_.resultLines.append(ConvertedLine(shownName));
-            else if (isBitmap)
+            else if (toJpeg)
                 result_.resultLines.append(ConvertedAndResizedLine(
                     shownName, loaded.width(), loaded.height(), made.width(), made.height()));
             else

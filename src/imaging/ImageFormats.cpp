@@ -14,8 +14,8 @@ struct FormatRow {
     GraphicKind kind;
 };
 
-// One row per readable extension; the two JPEG extensions share a type name.
-constexpr std::array<FormatRow, 9> Formats{{
+// One row per readable extension; extensions of one format share a type name.
+constexpr std::array<FormatRow, 15> Formats{{
     {".jpeg", "JPEG Image", true, GraphicKind::Jpeg},
     {".jpg", "JPEG Image", true, GraphicKind::Jpeg},
     {".bmp", "Bitmap", true, GraphicKind::Bitmap},
@@ -25,6 +25,13 @@ constexpr std::array<FormatRow, 9> Formats{{
     {".emf", "Enhanced Metafile Image", true, GraphicKind::Metafile},
     {".gif", "GIF Image", true, GraphicKind::Gif},
     {".pcx", "PCX Image", true, GraphicKind::Pcx},
+    // Photo formats of today, read through the libraries made for them; never written.
+    {".webp", "WebP Image", false, GraphicKind::WebP},
+    {".tif", "TIFF Image", false, GraphicKind::Tiff},
+    {".tiff", "TIFF Image", false, GraphicKind::Tiff},
+    {".heic", "HEIF Image", false, GraphicKind::Heif},
+    {".heif", "HEIF Image", false, GraphicKind::Heif},
+    {".avif", "AVIF Image", false, GraphicKind::Avif},
 }};
 
 // Registration walks the extensions in table order with these descriptions.
@@ -89,6 +96,11 @@ QString ImageTypeName(const QString& path) {
     return QString::fromLatin1(row ? row->typeName : "Unknown");
 }
 
+bool IsReadOnlyPhotoFormat(const QString& path) {
+    const FormatRow* row = FindRow(path);
+    return row && !row->writable && row->kind != GraphicKind::Icon;
+}
+
 std::optional<GraphicKind> ReadKindForPath(const QString& path) {
     const FormatRow* row = FindRow(path);
     if (!row)
@@ -100,9 +112,25 @@ GraphicKind SaveKindForPath(const QString& path) {
     const FormatRow* row = FindRow(path);
     if (!row)
         return GraphicKind::Bitmap;
-    if (row->kind == GraphicKind::Icon)
-        throw AppError(QStringLiteral("Saving as an Icon is not supported"));
+    if (!row->writable)
+        throw AppError(SavingNotSupportedMessage(row->kind));
     return row->kind;
+}
+
+QString TypeNameOfKind(GraphicKind kind) {
+    for (const FormatRow& row : Formats)
+        if (row.kind == kind)
+            return QString::fromLatin1(row.typeName);
+    return QStringLiteral("Unknown");
+}
+
+QString SavingNotSupportedMessage(GraphicKind kind) {
+    if (kind == GraphicKind::Icon)
+        return QStringLiteral("Saving as an Icon is not supported");
+    const QString typeName = TypeNameOfKind(kind);
+    const bool vowel = QStringLiteral("AEIOU").contains(typeName.at(0));
+    return QStringLiteral("Saving as %1 %2 is not supported")
+        .arg(vowel ? QStringLiteral("an") : QStringLiteral("a"), typeName);
 }
 
 bool IsEnhancedMetafilePath(const QString& path) {
@@ -155,7 +183,11 @@ QStringList SupportedFormatLines() {
             QStringLiteral(" - Windows Metafile (.wmf)"),
             QStringLiteral(" - Enhanced Metafile (.emf)"),
             QStringLiteral(" - GIF (.gif)"),
-            QStringLiteral(" - PCX (.pcx)")};
+            QStringLiteral(" - PCX (.pcx)"),
+            QStringLiteral(" - WebP (.webp) (Read-only)"),
+            QStringLiteral(" - TIFF (.tif, .tiff) (Read-only)"),
+            QStringLiteral(" - HEIF (.heic, .heif) (Read-only)"),
+            QStringLiteral(" - AVIF (.avif) (Read-only)")};
 }
 
 QString JoinPath(const QString& folder, const QString& name) {

@@ -8,27 +8,35 @@
 // The one place that knows the image formats. A file's format is decided by its extension
 // alone; contents are never sniffed.
 
-enum class GraphicKind { Jpeg, Bitmap, Icon, Png, Metafile, Gif, Pcx };
+enum class GraphicKind { Jpeg, Bitmap, Icon, Png, Metafile, Gif, Pcx, WebP, Tiff, Heif, Avif };
 
 // The extension of the last path component ("/"-separated), from its last period on,
 // period included, with the letters A to Z lower-cased (no locale rules). Empty when the
 // last component has no period.
 QString ExtractExtension(const QString& path);
 
-bool IsSupportedImage(const QString& path); // the nine readable extensions
-bool IsSaveableImage(const QString& path);  // the eight writable ones (no ".ico")
-QString ImageTypeName(const QString& path); // "JPEG Image" ... "PCX Image", else "Unknown"
+bool IsSupportedImage(const QString& path); // every readable extension
+bool IsSaveableImage(const QString& path);  // the eight writable ones (no ".ico", no photo kinds)
+QString ImageTypeName(const QString& path); // "JPEG Image" ... "AVIF Image", else "Unknown"
+// True for the read-only photo kinds (".webp", ".tif", ".tiff", ".heic", ".heif", ".avif"): a
+// change to one of them, or a copy for e-mail, is written as a JPEG.
+bool IsReadOnlyPhotoFormat(const QString& path);
 
 // The graphic kind that decodes the file, or nothing for an extension without a row.
 std::optional<GraphicKind> ReadKindForPath(const QString& path);
 // The graphic kind a save to this path produces, checked in the order JPEG, bitmap, icon
-// (refused: AppError "Saving as an Icon is not supported"), metafile, PNG, GIF, PCX;
+// (refused: AppError "Saving as an Icon is not supported"), metafile, PNG, GIF, PCX; the
+// read-only photo kinds are refused the same way ("Saving as a WebP Image is not supported");
 // any other extension is written as bitmap data.
 GraphicKind SaveKindForPath(const QString& path);
+// The type name of the first row of `kind` ("WebP Image" for GraphicKind::WebP).
+QString TypeNameOfKind(GraphicKind kind);
+// The refusal of a save as a read-only kind: "Saving as a WebP Image is not supported".
+QString SavingNotSupportedMessage(GraphicKind kind);
 // True for ".emf": metafiles are written as enhanced metafiles there, placeable WMF otherwise.
 bool IsEnhancedMetafilePath(const QString& path);
 
-// The nine readable extensions in the order file-type registration walks them, with the
+// The nine classic extensions in the order file-type registration walks them, with the
 // descriptions it registers.
 struct RegisteredExtension {
     const char* extension;

@@ -11,6 +11,10 @@
 #include "imaging/PcxImage.h"
 // header of the metafile kind
 #include "imaging/Metafile.h"
+// photo kinds read through their libraries
+#include "imaging/HeifImage.h"
+#include "imaging/TiffImage.h"
+#include "imaging/WebpImage.h"
 
 #include <array>
 
@@ -36,6 +40,11 @@ constexpr GraphicFactory Factories[] = {
     {GraphicKind::Pcx, Make<TPcxImage>},
     // metafile kind
     {GraphicKind::Metafile, Make<TMetafile>},
+    // photo kinds, read-only
+    {GraphicKind::WebP, Make<TWebPImage>},
+    {GraphicKind::Tiff, Make<TTiffImage>},
+    {GraphicKind::Heif, Make<THeifImage>},
+    {GraphicKind::Avif, Make<TAvifImage>},
 };
 
 } // namespace
@@ -69,7 +78,7 @@ void TPicture::Load(const QString& path, bool checkJpegNow, QSize reduceInto) {
     else
         graphic->LoadReducedFromFile(path, reduceInto);
     // JPEG decoding is lazy; a picture loaded from a file is complete, so errors surface here.
-    if (*kind == GraphicKind::Jpeg && checkJpegNow)
+    if (graphic->Kind() == GraphicKind::Jpeg && checkJpegNow)
         static_cast<const TJPEGImage&>(*graphic).Decode();
     graphic_ = std::move(graphic);
 }

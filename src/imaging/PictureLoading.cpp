@@ -65,11 +65,11 @@ void LoadFittedPicture(const QString& path, int boxWidth, int boxHeight, TBitmap
         // Only as much picture as the box needs: the size the file declares decides the fit and
         // the text, the reduced picture is what gets drawn.
         pictureReceiver.LoadReducedFromFile(path, QSize(boxWidth, boxHeight));
-        const QSize declared = pictureReceiver.Graphic()->DeclaredSize();
+        graphic = pictureReceiver.Graphic();
+        const QSize declared = graphic->DeclaredSize();
         w = declared.width();
         h = declared.height();
         text = QStringLiteral("%1x%2").arg(w).arg(h);
-        graphic = pictureReceiver.Graphic();
     }
 
     int fw = 0;

@@ -27,6 +27,13 @@ constexpr ExtensionTypes TypeRows[] = {
     {".emf", "image/emf", "image/x-emf"},
     {".gif", "image/gif", nullptr},
     {".pcx", "image/vnd.zbrush.pcx", "image/x-pcx"},
+    // the read-only photo kinds
+    {".webp", "image/webp", nullptr},
+    {".tif", "image/tiff", nullptr},
+    {".tiff", "image/tiff", nullptr},
+    {".heic", "image/heic", nullptr},
+    {".heif", "image/heif", nullptr},
+    {".avif", "image/avif", nullptr},
 };
 
 // Characters that make an Exec argument need quotes.

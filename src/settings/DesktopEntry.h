@@ -5,9 +5,9 @@
 #include <QStringList>
 
 // The program's desktop entry: how the desktop's menus and file managers learn that the program
-// opens the nine image extensions. It lives in the user's own applications folder.
+// opens its image extensions. It lives in the user's own applications folder.
 
-// The MIME types of an extension ("" when the extension is not one of the nine): the shared
+// The MIME types of an extension (none when the program does not read the extension): the shared
 // MIME database's name first, then the older name some systems still use.
 QStringList MimeTypesForExtension(const QString& extension);
 // Every MIME type the program opens, each once, in registration order.

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/GifAnimator.h"
 
-#include "imaging/GifImage.h"
+#include "imaging/Animation.h"
 
 #include <QTimer>
+#include <exception>
 
 TGifAnimator::TGifAnimator(QWidget* parent) : TStretchedImage(parent) {
     timer_ = new QTimer(this);
@@ -17,28 +18,32 @@ int TGifAnimator::EffectiveDelayMs(int frameDelayMs) {
     return frameDelayMs < 20 ? 100 : frameDelayMs;
 }
 
-void TGifAnimator::SetImage(const TGIFImage& gif) {
+void TGifAnimator::SetAnimation(std::unique_ptr<TAnimation> animation) {
     timer_->stop();
-    gif_.reset(static_cast<TGIFImage*>(gif.Clone().release()));
+    animation_ = std::move(animation);
     passes_ = 0;
     ShowFrame(0);
 }
 
 void TGifAnimator::Clear() {
     timer_->stop();
-    gif_.reset();
+    animation_.reset();
     frameImage_ = QImage();
     Invalidate();
 }
 
 void TGifAnimator::SetAnimate(bool animate) {
-    if (!animate || !gif_ || gif_->FrameCount() < 2) {
+    if (!animate || !animation_ || animation_->FrameCount() < 2) {
         timer_->stop();
         return;
     }
     if (!timer_->isActive()) {
         passes_ = 0;
-        timer_->start(EffectiveDelayMs(gif_->FrameDelayMs(frame_)));
+        try {
+            timer_->start(EffectiveDelayMs(animation_->FrameDelayMs(frame_)));
+        } catch (const std::exception&) {
+            // A frame that cannot be decoded: the picture stays still.
+        }
     }
 }
 
@@ -52,23 +57,28 @@ QImage TGifAnimator::SourceFor(QSize) {
 
 void TGifAnimator::ShowFrame(int index) {
     frame_ = index;
-    frameImage_ = gif_ ? gif_->Frame(index) : QImage();
+    frameImage_ = animation_ ? animation_->Frame(index) : QImage();
     Invalidate();
 }
 
 void TGifAnimator::Advance() {
-    if (!gif_)
+    if (!animation_)
         return;
     int next = frame_ + 1;
-    if (next >= gif_->FrameCount()) {
+    if (next >= animation_->FrameCount()) {
         ++passes_;
-        const int loops = gif_->LoopCount();
+        const int loops = animation_->LoopCount();
         // 0 loops forever; n repeats n times after the first pass; no loop extension plays once.
         const bool again = loops == 0 || (loops > 0 && passes_ <= loops);
         if (!again)
             return; // stays on the last frame
         next = 0;
     }
-    ShowFrame(next);
-    timer_->start(EffectiveDelayMs(gif_->FrameDelayMs(next)));
+    try {
+        ShowFrame(next);
+        timer_->start(EffectiveDelayMs(animation_->FrameDelayMs(next)));
+    } catch (const std::exception&) {
+        // A damaged frame ends the playing on the last frame shown.
+        frame_ = qMax(next - 1, 0);
+    }
 }

@@ -6,21 +6,21 @@
 #include <memory>
 
 class QTimer;
-class TGIFImage;
+class TAnimation;
 
-// Plays an animated GIF stretched to its bounds: each frame for its own delay, composed with the
-// disposal of the frames before it, repeated as the file's loop count says.
+// Plays an animated GIF or WebP stretched to its bounds: each frame for its own delay, composed
+// with the frames before it, repeated as the file's loop count says.
 class TGifAnimator : public TStretchedImage {
 public:
     explicit TGifAnimator(QWidget* parent);
     ~TGifAnimator() override;
 
-    // Takes a copy of the GIF and shows its first frame, still.
-    void SetImage(const TGIFImage& gif);
+    // Takes the animation and shows its first frame, still.
+    void SetAnimation(std::unique_ptr<TAnimation> animation);
     void Clear();
-    bool HasImage() const { return gif_ != nullptr; }
+    bool HasImage() const { return animation_ != nullptr; }
 
-    // Starts or stops playing; a single-frame GIF never plays.
+    // Starts or stops playing; a single-frame picture never plays.
     void SetAnimate(bool animate);
     bool Animating() const;
     int CurrentFrame() const { return frame_; }
@@ -36,7 +36,7 @@ private:
     void ShowFrame(int index);
     void Advance();
 
-    std::unique_ptr<TGIFImage> gif_;
+    std::unique_ptr<TAnimation> animation_;
     QTimer* timer_ = nullptr;
     QImage frameImage_;
     int frame_ = 0;

@@ -9,8 +9,8 @@
 #include "dialogs/ModalResult.h"
 #include "folderview/FolderModel.h"
 #include "folderview/FolderViewUnit.h"
+#include "imaging/Animation.h"
 #include "imaging/AppError.h"
-#include "imaging/GifImage.h"
 #include "imaging/ImageFormats.h"
 #include "tools/ToolsFormUnit.h"
 #include "viewer/GifAnimator.h"
@@ -239,12 +239,15 @@ void TMainForm::SetAnimateGif(bool on) {
 }
 
 void TMainForm::SetupAnimation() {
-    const auto* gif = dynamic_cast<const TGIFImage*>(picture_.Graphic());
-    if (gif) {
+    // GIFs and animated WebPs play in the animator.
+    std::unique_ptr<TAnimation> animation =
+        picture_.Graphic() ? AnimationOf(*picture_.Graphic()) : nullptr;
+    if (animation) {
         try {
-            gifAnimator_->SetImage(*gif);
+            const int frames = animation->FrameCount();
+            gifAnimator_->SetAnimation(std::move(animation));
             gifAnimator_->setGeometry(image1_->geometry());
-            gifAnimator_->SetAnimate(AnimateGif() && !SlideShowRunning() && gif->FrameCount() > 1);
+            gifAnimator_->SetAnimate(AnimateGif() && !SlideShowRunning() && frames > 1);
             gifAnimator_->show();
             gifAnimator_->raise();
             image1_->hide();

@@ -137,9 +137,13 @@ bool TMainForm::PromptSaveModified() {
 
 bool TMainForm::AskSaveModified() {
     const bool large = std::min(picture_.Width(), picture_.Height()) > LargeImageSide;
+    // A photo kind that is only read (WebP, TIFF, HEIF, AVIF) cannot take its changes back: they
+    // go through Save As, which the user is asked for rather than shown unasked.
+    const bool readOnlyKind = IsReadOnlyPhotoFormat(currentImagePath_);
     // A failed automatic save falls through to the question, so the changes are not lost
     // without the user's word; it is not tried again for the same change.
-    if (!imageResized_ && autoSaveImages_ && large && failedAutoSave_ != modification_) {
+    if (!imageResized_ && autoSaveImages_ && large && !readOnlyKind &&
+        failedAutoSave_ != modification_) {
         if (SaveOverCurrentFile())
             return false;
         failedAutoSave_ = modification_;
@@ -159,7 +163,9 @@ bool TMainForm::AskSaveModified() {
     switch (answer) {
     case mrOk:
         // Stay on the image when it could not be saved: it is still modified.
-        return !SaveOverCurrentFile();
+        if (!readOnlyKind)
+            return !SaveOverCurrentFile();
+        [[fallthrough]];
     case mrCancel: {
         const SaveOutcome outcome = SaveCopyAs();
         return outcome != SaveOutcome::Cancelled && outcome != SaveOutcome::Saved;
@@ -180,7 +186,12 @@ TMainForm::ShownPicture TMainForm::CurrentPicture() const {
 // --- saving ---
 
 void TMainForm::SaveImage() {
-    if (!SlideShowRunning())
+    if (SlideShowRunning())
+        return;
+    // The read-only photo kinds are saved as a copy of a writable kind.
+    if (IsReadOnlyPhotoFormat(currentImagePath_))
+        SaveCopyAs();
+    else
         SaveOverCurrentFile();
 }
 

@@ -22,12 +22,47 @@ TEST(SaveAsRulesTest, FileExtensionSelectsTheFirstFilterWithThatDefault) {
         const char* path;
         int expected; // -1: the filter stays as it was
     } cases[] = {
-        {"/p/a.jpg", 0}, {"/p/A.JPG", 0},  {"/p/a.jpeg", -1}, {"/p/a.bmp", 1},  {"/p/a.ico", 1},
-        {"/p/a.ICO", 1}, {"/p/a.png", 2},  {"/p/a.wmf", 3},   {"/p/a.emf", 4},  {"/p/a.gif", 5},
-        {"/p/a.pcx", 6}, {"/p/a.tif", -1}, {"/p/notes", -1},  {"/p.jpg/x", -1},
+        {"/p/a.jpg", 0},
+        {"/p/A.JPG", 0},
+        {"/p/a.jpeg", -1},
+        {"/p/a.bmp", 1},
+        {"/p/a.ico", 1},
+        {"/p/a.ICO", 1},
+        {"/p/a.png", 2},
+        {"/p/a.wmf", 3},
+        {"/p/a.emf", 4},
+        {"/p/a.gif", 5},
+        {"/p/a.pcx", 6},
+        {"/p/a.tga", -1},
+        {"/p/notes", -1},
+        {"/p.jpg/x", -1},
+        // the read-only photo kinds are offered as JPEG
+        {"/p/a.webp", 0},
+        {"/p/a.TIF", 0},
+        {"/p/a.tiff", 0},
+        {"/p/a.heic", 0},
+        {"/p/a.heif", 0},
+        {"/p/a.avif", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FilterIndexForFile(Text(c.path)).value_or(-1), c.expected) << c.path;
+}
+
+TEST(SaveAsRulesTest, AReadOnlyPhotoIsOfferedUnderAJpegName) {
+    const struct {
+        const char* name;
+        const char* offered;
+    } cases[] = {
+        {"IMG_0001.HEIC", "IMG_0001.jpg"}, {"a.webp", "a.jpg"},
+        {"scan.tiff", "scan.jpg"},         {"x.avif", "x.jpg"},
+        {"icon.ico", "icon.ico"},          {"b.png", "b.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InitialSaveName(Text(c.name)), Text(c.offered)) << c.name;
+        // What is offered passes the dialog's own check unless it was an icon.
+        EXPECT_EQ(IsSaveableImage(InitialSaveName(Text(c.name))),
+                  !Text(c.name).endsWith(QStringLiteral(".ico")));
+    }
 }
 
 TEST(SaveAsRulesTest, FilterChangeReplacesTheExtension) {

@@ -6,8 +6,10 @@
 #include "EmailTestSupport.h"
 #include "email/EmailSizing.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <gtest/gtest.h>
 
 using namespace email_test;
@@ -16,6 +18,21 @@ namespace {
 
 QString S(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// An LZW-compressed TIFF of one colour made exactly `fileSize` bytes long by bytes after its
+// last directory (readers go by the offsets the file gives).
+QByteArray TiffOfFileSize(int width, int height, qint64 fileSize) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setCompression(1);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    EXPECT_LE(bytes.size(), fileSize);
+    return bytes + QByteArray(fileSize - bytes.size(), '\0');
 }
 
 class EmailOptimizerTest : public testing::Test {
@@ -100,7 +117,31 @@ TEST_F(EmailOptimizerTest, SizeAndKindDecideWhatIsSent) {
          nullptr,
          {},
          "big.ico"},
-        {"huge JPEG at the smallest speed keeps 4 % of its sides",
+        {"TIFF above the limit converted to JPEG and shrunk",
+         "scan.tif",
+         TiffOfFileSize(200, 150, 196608),
+         1,
+         "scan.tif - Converted to Jpeg and resized from 200x150 to 96x72",
+         "scan.jpg",
+         {96, 72},
+         "scan.jpg"},
+        {"TIFF within one and a half times the limit converted at its own size",
+         "Scan.TIFF",
+         TiffOfFileSize(200, 150, 70000),
+         1,
+         "Scan.TIFF - Converted to Jpeg",
+         "Scan.jpg",
+         {200, 150},
+         "Scan.jpg"},
+        {"TIFF within the limit sent as it is",
+         "small.tif",
+         TiffOfFileSize(200, 150, 30000),
+         1,
+         "small.tif - Unchanged",
+         nullptr,
+         {},
+         "small.tif"},
+                {"huge JPEG at the smallest speed keeps 4 % of its sides",
          "huge.jpg",
          JpegOfFileSize(200, 150, 1404343),
          2,

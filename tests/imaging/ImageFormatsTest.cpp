@@ -28,7 +28,14 @@ const FormatCase FormatCases[] = {
     {"picture.", false, false, "Unknown"},
     {"photo.jpg.txt", false, false, "Unknown"},
     {"/home/u/holiday.jpg/notes", false, false, "Unknown"},
-    {"photo.tif", false, false, "Unknown"},
+    {"photo.tga", false, false, "Unknown"},
+    // the read-only photo kinds
+    {"photo.webp", true, false, "WebP Image"},
+    {"scan.TIF", true, false, "TIFF Image"},
+    {"scan.tiff", true, false, "TIFF Image"},
+    {"IMG_0002.HEIC", true, false, "HEIF Image"},
+    {"x.heif", true, false, "HEIF Image"},
+    {"y.avif", true, false, "AVIF Image"},
     {"", false, false, "Unknown"},
     {".jpg", true, true, "JPEG Image"}, // a hidden file named only by its extension
     {"x.jpeg ", false, false, "Unknown"},
@@ -84,7 +91,7 @@ TEST(ImageFormats, SavingAsIconIsRefusedInAnyLetterCase) {
 }
 
 TEST(ImageFormats, ReadKindIsMissingForUnknownExtensions) {
-    EXPECT_FALSE(ReadKindForPath(QStringLiteral("a.tif")).has_value());
+    EXPECT_FALSE(ReadKindForPath(QStringLiteral("a.tga")).has_value());
     EXPECT_EQ(ReadKindForPath(QStringLiteral("a.ICO")), GraphicKind::Icon);
     EXPECT_EQ(ReadKindForPath(QStringLiteral("a.emf")), GraphicKind::Metafile);
 }
@@ -116,10 +123,13 @@ TEST(ImageFormats, UnsupportedFormatMessage) {
     EXPECT_EQ(UnsupportedFormatHeadline(QStringLiteral("notes.txt")),
               QStringLiteral("notes.txt is not in a supported image format."));
     const QStringList lines = SupportedFormatLines();
-    ASSERT_EQ(lines.size(), 9);
+    ASSERT_EQ(lines.size(), 13);
     EXPECT_EQ(lines.first(), QStringLiteral("The following image formats are supported:"));
     EXPECT_EQ(lines.at(3), QStringLiteral(" - Icon (.ico) (Read-only)"));
-    EXPECT_EQ(lines.last(), QStringLiteral(" - PCX (.pcx)"));
+    EXPECT_EQ(lines.at(8), QStringLiteral(" - PCX (.pcx)"));
+    // The photo kinds follow the classic ones, read-only.
+    EXPECT_EQ(lines.at(9), QStringLiteral(" - WebP (.webp) (Read-only)"));
+    EXPECT_EQ(lines.last(), QStringLiteral(" - AVIF (.avif) (Read-only)"));
 }
 
 TEST(ImageFormats, RegisteredExtensionsAreTheNineReadableOnes) {

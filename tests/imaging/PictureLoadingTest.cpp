@@ -140,7 +140,7 @@ TEST(PictureLoadingTest, FailureLeavesTargetEmptyAndOutputsUnset) {
         {"missing", dir.filePath(QStringLiteral("missing.jpg"))},
         {"truncated JPEG",
          WriteFile(dir, QStringLiteral("cut.jpg"), jpegBytes.left(jpegBytes.size() / 2))},
-        {"unknown extension", WriteFile(dir, QStringLiteral("x.tif"), PngOfSize(4, 4))},
+        {"unknown extension", WriteFile(dir, QStringLiteral("x.tga"), PngOfSize(4, 4))},
         {"PNG named .bmp", WriteFile(dir, QStringLiteral("png.bmp"), PngOfSize(4, 4))},
     };
     TJPEGImage jpeg;

@@ -55,12 +55,12 @@ TEST(PictureTest, FailedLoadLeavesThePictureEmpty) {
     picture.LoadFromFile(WriteFile(dir, QStringLiteral("ok.png"), EncodePng(DistinctImage(3, 3))));
     ASSERT_NE(picture.Graphic(), nullptr);
 
-    const QString unknown = WriteFile(dir, QStringLiteral("x.tif"), EncodePng(DistinctImage(3, 3)));
+    const QString unknown = WriteFile(dir, QStringLiteral("x.tga"), EncodePng(DistinctImage(3, 3)));
     try {
         picture.LoadFromFile(unknown);
         FAIL() << "unknown extension accepted";
     } catch (const AppError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral(".tif"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral(".tga"))) << e.Message().toStdString();
     }
     EXPECT_EQ(picture.Graphic(), nullptr);
 

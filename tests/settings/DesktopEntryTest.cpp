@@ -59,8 +59,8 @@ TEST(DesktopEntryTest, EveryExtensionsTypesAreListed) {
         if (line.startsWith(QLatin1String("MimeType=")))
             mimeLine = line;
     const QStringList listed = mimeLine.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const char* extensions[] = {".jpeg", ".jpg", ".bmp", ".ico", ".png",
-                                ".wmf",  ".emf", ".gif", ".pcx"};
+    const char* extensions[] = {".jpeg", ".jpg",  ".bmp", ".ico",  ".png",  ".wmf",  ".emf", ".gif",
+                                ".pcx",  ".webp", ".tif", ".tiff", ".heic", ".heif", ".avif"};
     for (const char* ext : extensions) {
         const QStringList types = MimeTypesForExtension(QLatin1String(ext));
         ASSERT_FALSE(types.isEmpty()) << ext;
@@ -74,6 +74,9 @@ TEST(DesktopEntryTest, EveryExtensionsTypesAreListed) {
         MimeTypesForExtension(QStringLiteral(".ico")),
         (QStringList{QStringLiteral("image/vnd.microsoft.icon"), QStringLiteral("image/x-icon")}));
     EXPECT_TRUE(MimeTypesForExtension(QStringLiteral(".tga")).isEmpty());
+    // The photo kinds a file manager should offer the program for.
+    for (const char* type : {"image/webp", "image/tiff", "image/heif", "image/heic", "image/avif"})
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(type))) << type;
 }
 
 QString LineStarting(const QByteArray& text, const char* key) {

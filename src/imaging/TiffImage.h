@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "imaging/ReadOnlyRaster.h"
+
+// A TIFF picture, read through Qt's TIFF plug-in with the orientation the file gives. A file of
+// several pages shows its first page.
+class TTiffImage final : public TReadOnlyRaster {
+public:
+    GraphicKind Kind() const override { return GraphicKind::Tiff; }
+    std::unique_ptr<TGraphic> Clone() const override;
+
+protected:
+    Decoded Decode(const QByteArray& data, QSize box) override;
+};

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: MIT
+#include "PhotoKindFixtures.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPoint>
+#include <QtEndian>
+#include <cstring>
+#include <iterator>
+#include <libheif/heif.h>
+#include <stdexcept>
+#include <string>
+
+namespace photo_fixtures {
+
+namespace {
+
+QByteArray WriteWithPlugin(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(image))
+        throw std::runtime_error("cannot write " + std::string(format) + ": " +
+                                 writer.errorString().toStdString());
+    return bytes;
+}
+
+void Le16(QByteArray& b, quint32 v) {
+    b.append(char(v & 0xff));
+    b.append(char((v >> 8) & 0xff));
+}
+void Le24(QByteArray& b, quint32 v) {
+    Le16(b, v & 0xffff);
+    b.append(char((v >> 16) & 0xff));
+}
+void Le32(QByteArray& b, quint32 v) {
+    Le16(b, v & 0xffff);
+    Le16(b, v >> 16);
+}
+
+QByteArray Chunk(const char* fourCc, const QByteArray& payload) {
+    QByteArray chunk(fourCc, 4);
+    Le32(chunk, quint32(payload.size()));
+    chunk += payload;
+    if (payload.size() % 2)
+        chunk.append('\0');
+    return chunk;
+}
+
+// The image chunks (ALPH, VP8, VP8L) of a still WebP file, as they go into an animation frame.
+QByteArray ImageChunks(const QByteArray& webp) {
+    QByteArray chunks;
+    qsizetype at = 12;
+    while (at + 8 <= webp.size()) {
+        const QByteArray fourCc = webp.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(webp.constData() + at + 4);
+        const qsizetype whole = 8 + qsizetype(size) + qsizetype(size % 2);
+        if (fourCc == "ALPH" || fourCc == "VP8 " || fourCc == "VP8L")
+            chunks += webp.mid(at, whole);
+        at += whole;
+    }
+    return chunks;
+}
+
+struct HeifFailure : std::runtime_error {
+    HeifFailure(const char* step, const heif_error& error)
+        : std::runtime_error(std::string(step) + ": " + (error.message ? error.message : "")) {}
+};
+
+void Check(const char* step, const heif_error& error) {
+    if (error.code != heif_error_Ok)
+        throw HeifFailure(step, error);
+}
+
+heif_error CollectBytes(heif_context*, const void* data, size_t size, void* userdata) {
+    static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+} // namespace
+
+QByteArray EncodeWebp(const QImage& image, int quality) {
+    return WriteWithPlugin(image, "webp", quality);
+}
+
+QByteArray EncodeTiff(const QImage& image) {
+    return WriteWithPlugin(image, "tiff", -1);
+}
+
+QByteArray MultiPageTiff(const QList<QImage>& pages, QSize declaredFirst) {
+    QByteArray file("II");
+    Le16(file, 42);
+    Le32(file, 8); // the first page's directory follows right after its pixels, see below
+    qsizetype nextPointer = 4;
+    for (int i = 0; i < pages.size(); ++i) {
+        const QImage rgb = pages[i].convertToFormat(QImage::Format_RGB888);
+        const QSize size = i == 0 && declaredFirst.isValid() ? declaredFirst : rgb.size();
+        const quint32 pixelsAt = quint32(file.size());
+        for (int y = 0; y < rgb.height(); ++y)
+            file.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+        const quint32 pixelBytes = quint32(file.size()) - pixelsAt;
+        const quint32 bitsAt = quint32(file.size());
+        Le16(file, 8);
+        Le16(file, 8);
+        Le16(file, 8);
+        if (file.size() % 2)
+            file.append('\0');
+        const quint32 directoryAt = quint32(file.size());
+        qToLittleEndian<quint32>(directoryAt, file.data() + nextPointer);
+        struct Entry {
+            quint16 tag, type;
+            quint32 count, value;
+        };
+        const Entry entries[] = {
+            {256, 4, 1, quint32(size.width())},  // image width
+            {257, 4, 1, quint32(size.height())}, // image length
+            {258, 3, 3, bitsAt},                 // bits per sample: 8, 8, 8
+            {259, 3, 1, 1},                      // no compression
+            {262, 3, 1, 2},                      // RGB
+            {273, 4, 1, pixelsAt},               // strip offsets
+            {277, 3, 1, 3},                      // samples per pixel
+            {278, 4, 1, quint32(rgb.height())},  // rows per strip
+            {279, 4, 1, pixelBytes},             // strip byte counts
+            {284, 3, 1, 1},                      // chunky planes
+        };
+        Le16(file, quint32(std::size(entries)));
+        for (const Entry& e : entries) {
+            Le16(file, e.tag);
+            Le16(file, e.type);
+            Le32(file, e.count);
+            Le32(file, e.value); // a SHORT value sits in the low bytes, little-endian
+        }
+        nextPointer = file.size();
+        Le32(file, 0);
+    }
+    return file;
+}
+
+QByteArray AnimatedWebp(const QList<QImage>& frames, const QList<int>& delaysMs, int loops,
+                        const QList<QPoint>& offsets) {
+    const QSize canvas = frames.first().size();
+    QByteArray vp8x;
+    vp8x.append(char(0x02)); // animation
+    vp8x.append(QByteArray(3, '\0'));
+    Le24(vp8x, quint32(canvas.width() - 1));
+    Le24(vp8x, quint32(canvas.height() - 1));
+    QByteArray anim;
+    Le32(anim, 0xffffffff); // background
+    Le16(anim, quint32(loops));
+    QByteArray body = QByteArray("WEBP") + Chunk("VP8X", vp8x) + Chunk("ANIM", anim);
+    for (int i = 0; i < frames.size(); ++i) {
+        const QImage& frame = frames[i];
+        const QPoint at = i < offsets.size() ? offsets[i] : QPoint();
+        QByteArray anmf;
+        Le24(anmf, quint32(at.x() / 2));
+        Le24(anmf, quint32(at.y() / 2));
+        Le24(anmf, quint32(frame.width() - 1));
+        Le24(anmf, quint32(frame.height() - 1));
+        Le24(anmf, quint32(i < delaysMs.size() ? delaysMs[i] : 100));
+        anmf.append(char(0x02)); // do not blend, do not dispose
+        anmf += ImageChunks(EncodeWebp(frame.convertToFormat(QImage::Format_RGB32), 95));
+        body += Chunk("ANMF", anmf);
+    }
+    QByteArray file("RIFF");
+    Le32(file, quint32(body.size()));
+    return file + body;
+}
+
+QByteArray EncodeHeif(const QImage& image, HeifCodec codec, int thumbnailBox, int orientation,
+                      int thumbnailOrientation) {
+    heif_init(nullptr);
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* picture = nullptr;
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    QByteArray bytes;
+    try {
+        const bool hevc = codec == HeifCodec::Hevc;
+        Check("encoder",
+              heif_context_get_encoder_for_format(
+                  context, hevc ? heif_compression_HEVC : heif_compression_AV1, &encoder));
+        heif_encoder_set_lossy_quality(encoder, 85);
+        // The fastest settings: fixtures and benchmark pictures, not archives.
+        if (hevc)
+            heif_encoder_set_parameter_string(encoder, "preset", "ultrafast");
+        else
+            heif_encoder_set_parameter_integer(encoder, "speed", 9);
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+        Check("image", heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
+                                         heif_chroma_interleaved_RGB, &picture));
+        Check("plane", heif_image_add_plane(picture, heif_channel_interleaved, rgb.width(),
+                                            rgb.height(), 8));
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+        for (int y = 0; y < rgb.height(); ++y)
+            memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        options->image_orientation = heif_orientation(orientation);
+        heif_image_handle* handle = nullptr;
+        Check("encode", heif_context_encode_image(context, picture, encoder, options, &handle));
+        if (thumbnailBox > 0) {
+            options->image_orientation = heif_orientation(thumbnailOrientation);
+            heif_image_handle* thumbnail = nullptr;
+            Check("thumbnail", heif_context_encode_thumbnail(context, picture, handle, encoder,
+                                                             options, thumbnailBox, &thumbnail));
+            if (thumbnail)
+                heif_image_handle_release(thumbnail);
+        }
+        heif_image_handle_release(handle);
+        heif_writer writer{1, CollectBytes};
+        Check("write", heif_context_write(context, &writer, &bytes));
+    } catch (...) {
+        heif_encoding_options_free(options);
+        heif_image_release(picture);
+        if (encoder)
+            heif_encoder_release(encoder);
+        heif_context_free(context);
+        throw;
+    }
+    heif_encoding_options_free(options);
+    heif_image_release(picture);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
+}
+
+} // namespace photo_fixtures

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// Pictures of the read-only photo kinds made with the libraries that write them: WebP and TIFF
+// through Qt's image plug-ins, HEIF and AVIF through libheif; an animated WebP and a TIFF of
+// several pages assembled around them. Shared by the tests and the benchmark's corpus maker.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSize>
+
+namespace photo_fixtures {
+
+QByteArray EncodeWebp(const QImage& image, int quality = 90);
+QByteArray EncodeTiff(const QImage& image);
+
+// An uncompressed RGB TIFF with one page per image. `declaredFirst`, when valid, is written as
+// the first page's size instead of its real one (a header that lies).
+QByteArray MultiPageTiff(const QList<QImage>& pages, QSize declaredFirst = QSize());
+
+// An animated WebP on a canvas of the first frame's size. Frame i is drawn at `offsets[i]` (even
+// coordinates; (0, 0) when not given), replaces what is under it (no blending) and is shown for
+// `delaysMs[i]`. `loops` as the file stores it: 0 forever, n plays n times.
+QByteArray AnimatedWebp(const QList<QImage>& frames, const QList<int>& delaysMs, int loops,
+                        const QList<QPoint>& offsets = {});
+
+// Rotation of a HEIF picture as the file stores it, in the EXIF numbering libheif uses.
+enum class HeifCodec { Hevc, Av1 };
+constexpr int OrientationNormal = 1;
+constexpr int OrientationRotate90Clockwise = 6;
+
+// A HEIF (HEVC) or AVIF (AV1) file of `image`, shown with `orientation`. With `thumbnailBox` > 0
+// it embeds a thumbnail scaled into that box, stored with `thumbnailOrientation`.
+QByteArray EncodeHeif(const QImage& image, HeifCodec codec, int thumbnailBox = 0,
+                      int orientation = OrientationNormal,
+                      int thumbnailOrientation = OrientationNormal);
+
+} // namespace photo_fixtures

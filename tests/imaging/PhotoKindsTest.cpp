@@ -1,0 +1,388 @@
+// SPDX-License-Identifier: MIT
+// The read-only photo kinds (WebP, TIFF, HEIF, AVIF): listed by extension, decoded whole and for
+// a thumbnail box, damaged files refused, saved as JPEG and PNG; animated WebP frames; the
+// embedded thumbnail of a HEIF file.
+#include "imaging/Animation.h"
+#include "imaging/AppError.h"
+#include "imaging/HeifImage.h"
+#include "imaging/PictureUtilUnit.h"
+#include "imaging/PngImage.h"
+#include "imaging/WebpImage.h"
+
+#include "PhotoKindFixtures.h"
+#include "RasterTestSupport.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace photo_fixtures;
+using namespace raster_test;
+
+namespace {
+
+// Four quadrants of clearly different colours, which lossy codecs keep recognisable.
+QImage Quadrants(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int w = width / 2;
+    const int h = height / 2;
+    painter.fillRect(0, 0, w, h, QColor(220, 30, 30));
+    painter.fillRect(w, 0, width - w, h, QColor(30, 200, 40));
+    painter.fillRect(0, h, w, height - h, QColor(30, 40, 210));
+    painter.fillRect(w, h, width - w, height - h, QColor(240, 240, 240));
+    return image;
+}
+
+// The colour at the middle of each quadrant.
+QList<QColor> QuadrantColours(const QImage& image) {
+    const int w = image.width();
+    const int h = image.height();
+    QList<QColor> colours;
+    for (const QPoint p : {QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4), QPoint(w / 4, 3 * h / 4),
+                           QPoint(3 * w / 4, 3 * h / 4)})
+        colours << image.pixelColor(p);
+    return colours;
+}
+
+void ExpectSameQuadrants(const QImage& actual, const QImage& expected) {
+    const QList<QColor> a = QuadrantColours(actual);
+    const QList<QColor> e = QuadrantColours(expected);
+    for (int i = 0; i < 4; ++i) {
+        const int distance = std::abs(a[i].red() - e[i].red()) +
+                             std::abs(a[i].green() - e[i].green()) +
+                             std::abs(a[i].blue() - e[i].blue());
+        EXPECT_LT(distance, 60) << "quadrant " << i << ": " << a[i].name().toStdString()
+                                << " instead of " << e[i].name().toStdString();
+    }
+}
+
+struct KindCase {
+    const char* name;
+    GraphicKind kind;
+    const char* typeName;
+    std::function<QByteArray(const QImage&)> encode;
+};
+
+const std::vector<KindCase>& Kinds() {
+    static const std::vector<KindCase> kinds = {
+        {"photo.webp", GraphicKind::WebP, "WebP Image",
+         [](const QImage& i) { return EncodeWebp(i); }},
+        {"scan.tif", GraphicKind::Tiff, "TIFF Image", EncodeTiff},
+        {"SCAN.TIFF", GraphicKind::Tiff, "TIFF Image", EncodeTiff},
+        {"phone.heic", GraphicKind::Heif, "HEIF Image",
+         [](const QImage& i) { return EncodeHeif(i, HeifCodec::Hevc); }},
+        {"phone.heif", GraphicKind::Heif, "HEIF Image",
+         [](const QImage& i) { return EncodeHeif(i, HeifCodec::Hevc); }},
+        {"web.avif", GraphicKind::Avif, "AVIF Image",
+         [](const QImage& i) { return EncodeHeif(i, HeifCodec::Av1); }},
+    };
+    return kinds;
+}
+
+class PhotoKindsTest : public testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = WriteFile(dir_, name, bytes);
+        EXPECT_FALSE(path.isEmpty());
+        return path;
+    }
+    QTemporaryDir dir_;
+};
+
+TEST(PhotoFormatTableTest, TheKindsAreReadButNeverWritten) {
+    for (const KindCase& c : Kinds()) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_TRUE(IsSupportedImage(name));
+        EXPECT_FALSE(IsSaveableImage(name));
+        EXPECT_TRUE(IsReadOnlyPhotoFormat(name));
+        EXPECT_EQ(ImageTypeName(name), QString::fromLatin1(c.typeName));
+        EXPECT_EQ(ReadKindForPath(name), c.kind);
+        try {
+            SaveKindForPath(name);
+            ADD_FAILURE() << "a save as this kind was not refused";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Saving as %1 %2 is not supported")
+                                       .arg(c.kind == GraphicKind::Avif ? QStringLiteral("an")
+                                                                        : QStringLiteral("a"),
+                                            QString::fromLatin1(c.typeName)));
+        }
+    }
+    // The classic kinds keep their rules; the icon is read-only but no photo kind.
+    EXPECT_FALSE(IsReadOnlyPhotoFormat(QStringLiteral("a.ico")));
+    EXPECT_FALSE(IsReadOnlyPhotoFormat(QStringLiteral("a.jpg")));
+    EXPECT_FALSE(IsSupportedImage(QStringLiteral("a.tga")));
+}
+
+TEST(PhotoFormatTableTest, LibheifDecodesHevcAndAv1) {
+    EXPECT_TRUE(HeifCanDecodeHevc());
+    EXPECT_TRUE(HeifCanDecodeAv1());
+}
+
+TEST_F(PhotoKindsTest, EveryKindLoadsWholeAtItsSize) {
+    const QImage source = Quadrants(96, 64);
+    for (const KindCase& c : Kinds()) {
+        SCOPED_TRACE(c.name);
+        TPicture picture;
+        picture.LoadFromFile(Write(QString::fromLatin1(c.name), c.encode(source)));
+        ASSERT_NE(picture.Graphic(), nullptr);
+        EXPECT_EQ(picture.Graphic()->Kind(), c.kind);
+        EXPECT_EQ(picture.Width(), 96);
+        EXPECT_EQ(picture.Height(), 64);
+        ExpectSameQuadrants(picture.Graphic()->ToImage(), source);
+    }
+}
+
+TEST_F(PhotoKindsTest, EveryKindGivesAThumbnailAndItsOwnSizeAsText) {
+    const QImage source = Quadrants(192, 128);
+    for (const KindCase& c : Kinds()) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(QString::fromLatin1(c.name), c.encode(source));
+        TJPEGImage jpeg;
+        TPicture picture;
+        TBitmap target;
+        QString text;
+        int width = 0;
+        int height = 0;
+        LoadFittedPicture(path, 76, 76, &target, text, true, jpeg, picture, width, height);
+        EXPECT_EQ(text, QStringLiteral("192x128"));
+        EXPECT_EQ(QSize(width, height), QSize(76, 51));
+        EXPECT_EQ(QSize(target.Width(), target.Height()), QSize(76, 51));
+        ExpectSameQuadrants(target.Image(), source);
+        // The receiver holds the picture for the loader to draw, no larger than the box needs.
+        ASSERT_NE(picture.Graphic(), nullptr);
+        EXPECT_LE(picture.Width(), 96);
+        EXPECT_EQ(picture.Graphic()->DeclaredSize(), QSize(192, 128));
+    }
+}
+
+TEST_F(PhotoKindsTest, DamagedFilesAreRefusedWithAnError) {
+    const QImage source = Quadrants(96, 64);
+    for (const KindCase& c : Kinds()) {
+        const QByteArray whole = c.encode(source);
+        const struct {
+            const char* damage;
+            QByteArray bytes;
+        } damaged[] = {
+            {"cut to two thirds", whole.left(whole.size() * 2 / 3)},
+            {"cut after the header", whole.left(40)},
+            {"a PNG under this name", EncodePng(source)},
+            {"empty", QByteArray()},
+        };
+        for (const auto& d : damaged) {
+            SCOPED_TRACE(std::string(c.name) + ", " + d.damage);
+            const QString path = Write(QString::fromLatin1(c.name), d.bytes);
+            TPicture picture;
+            EXPECT_THROW(picture.LoadFromFile(path), AppError);
+            EXPECT_EQ(picture.Graphic(), nullptr);
+            TJPEGImage jpeg;
+            TBitmap target;
+            QString text = QStringLiteral("unchanged");
+            int width = -1;
+            int height = -1;
+            EXPECT_THROW(
+                LoadFittedPicture(path, 76, 76, &target, text, true, jpeg, picture, width, height),
+                AppError);
+            EXPECT_TRUE(target.Empty());
+            EXPECT_EQ(text, QStringLiteral("unchanged"));
+        }
+    }
+}
+
+TEST_F(PhotoKindsTest, EveryKindIsSavedAsJpegAndPng) {
+    const QImage source = Quadrants(96, 64);
+    for (const KindCase& c : Kinds()) {
+        TPicture picture;
+        picture.LoadFromFile(Write(QString::fromLatin1(c.name), c.encode(source)));
+        ASSERT_NE(picture.Graphic(), nullptr);
+        for (const char* copy : {"copy.jpg", "copy.png"}) {
+            SCOPED_TRACE(std::string(c.name) + " as " + copy);
+            const QString out = dir_.filePath(QString::fromLatin1(copy));
+            SavePictureAs(*picture.Graphic(), out);
+            TPicture saved;
+            saved.LoadFromFile(out);
+            EXPECT_EQ(saved.Graphic()->Kind(), *ReadKindForPath(out));
+            EXPECT_EQ(QSize(saved.Width(), saved.Height()), QSize(96, 64));
+            ExpectSameQuadrants(saved.Graphic()->ToImage(), source);
+        }
+    }
+}
+
+TEST_F(PhotoKindsTest, PicturesBeyondThePixelLimitAreRefusedBeforeDecoding) {
+    // 30000 x 20000 declared over a few real pixels: 600 megapixels.
+    const QString path =
+        Write(QStringLiteral("huge.tif"), MultiPageTiff({Quadrants(8, 8)}, QSize(30000, 20000)));
+    TPicture picture;
+    try {
+        picture.LoadFromFile(path);
+        ADD_FAILURE() << "not refused";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("limit"))) << e.Message().toStdString();
+    }
+}
+
+TEST_F(PhotoKindsTest, ATiffOfSeveralPagesShowsItsFirstPage) {
+    QImage second(20, 10, QImage::Format_RGB32);
+    second.fill(Qt::black);
+    const QImage first = Quadrants(32, 24);
+    TPicture picture;
+    picture.LoadFromFile(Write(QStringLiteral("pages.tiff"), MultiPageTiff({first, second})));
+    EXPECT_EQ(QSize(picture.Width(), picture.Height()), QSize(32, 24));
+    ExpectSameQuadrants(picture.Graphic()->ToImage(), first);
+}
+
+// --- animated WebP ---
+
+QImage Filled(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+TEST_F(PhotoKindsTest, AnAnimatedWebpStepsItsFrames) {
+    const QSize canvas(32, 16);
+    const QColor red(220, 30, 30);
+    const QColor green(30, 200, 40);
+    const QColor blue(30, 40, 210);
+    // The second frame covers only the left half: the first frame's right half stays.
+    const QByteArray file =
+        AnimatedWebp({Filled(canvas, red), Filled(QSize(16, 16), green), Filled(canvas, blue)},
+                     {100, 250, 40}, 0, {QPoint(0, 0), QPoint(0, 0), QPoint(0, 0)});
+    TPicture picture;
+    picture.LoadFromFile(Write(QStringLiteral("spin.webp"), file));
+    ASSERT_NE(picture.Graphic(), nullptr);
+    EXPECT_EQ(QSize(picture.Width(), picture.Height()), canvas);
+    EXPECT_EQ(static_cast<const TWebPImage*>(picture.Graphic())->FrameCount(), 3);
+
+    const std::unique_ptr<TAnimation> animation = AnimationOf(*picture.Graphic());
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->FrameCount(), 3);
+    EXPECT_EQ(animation->LoopCount(), 0); // forever
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) <
+               60;
+    };
+    const QImage frame0 = animation->Frame(0);
+    EXPECT_TRUE(near(frame0.pixelColor(4, 8), red));
+    EXPECT_EQ(animation->FrameDelayMs(0), 100);
+    const QImage frame1 = animation->Frame(1);
+    EXPECT_TRUE(near(frame1.pixelColor(4, 8), green));
+    EXPECT_TRUE(near(frame1.pixelColor(28, 8), red));
+    EXPECT_EQ(animation->FrameDelayMs(1), 250);
+    EXPECT_TRUE(near(animation->Frame(2).pixelColor(28, 8), blue));
+    EXPECT_EQ(animation->FrameDelayMs(2), 40);
+    // Going back starts over and gives the same frames.
+    EXPECT_TRUE(near(animation->Frame(1).pixelColor(28, 8), red));
+    EXPECT_TRUE(animation->Frame(3).isNull());
+}
+
+TEST_F(PhotoKindsTest, WebpLoopCountsAndStillPictures) {
+    const QList<QImage> frames{Filled(QSize(8, 8), Qt::red), Filled(QSize(8, 8), Qt::blue)};
+    const struct {
+        int stored;
+        int played;
+    } cases[] = {{0, 0}, {1, TAnimation::PlayOnce}, {3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TPicture picture;
+        picture.LoadFromFile(
+            Write(QStringLiteral("loop.webp"), AnimatedWebp(frames, {50, 50}, c.stored)));
+        const std::unique_ptr<TAnimation> animation = AnimationOf(*picture.Graphic());
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->LoopCount(), c.played);
+    }
+    // A still WebP, or an animated one loaded for a thumbnail, has nothing to play.
+    TPicture still;
+    still.LoadFromFile(Write(QStringLiteral("still.webp"), EncodeWebp(frames[0])));
+    EXPECT_EQ(AnimationOf(*still.Graphic()), nullptr);
+    TPicture forBox;
+    forBox.LoadReducedFromFile(Write(QStringLiteral("box.webp"), AnimatedWebp(frames, {50, 50}, 0)),
+                              QSize(76, 76));
+    EXPECT_EQ(AnimationOf(*forBox.Graphic()), nullptr);
+}
+
+// --- HEIF thumbnails ---
+
+class HeifThumbnailTest : public PhotoKindsTest {
+protected:
+    // Decodes of primary images and thumbnails while `load` runs.
+    HeifDecodeCounts CountDecodes(const std::function<void()>& load) {
+        const HeifDecodeCounts before = HeifDecodesSoFar();
+        load();
+        const HeifDecodeCounts after = HeifDecodesSoFar();
+        return {after.primary - before.primary, after.thumbnail - before.thumbnail};
+    }
+    QImage Tile(const QString& path, QString* text = nullptr) {
+        TJPEGImage jpeg;
+        TPicture picture;
+        TBitmap target;
+        QString dimensions;
+        int width = 0;
+        int height = 0;
+        LoadFittedPicture(path, 76, 76, &target, dimensions, true, jpeg, picture, width, height);
+        if (text)
+            *text = dimensions;
+        return target.Image();
+    }
+};
+
+TEST_F(HeifThumbnailTest, AnEmbeddedThumbnailGivesTheTileWithoutDecodingThePrimaryImage) {
+    const QImage source = Quadrants(640, 480);
+    for (HeifCodec codec : {HeifCodec::Hevc, HeifCodec::Av1}) {
+        const QString path = Write(codec == HeifCodec::Hevc ? QStringLiteral("thumb.heic")
+                                                            : QStringLiteral("thumb.avif"),
+                                   EncodeHeif(source, codec, 160));
+        QImage tile;
+        QString text;
+        const HeifDecodeCounts forTile = CountDecodes([&] { tile = Tile(path, &text); });
+        EXPECT_EQ(forTile.primary, 0);
+        EXPECT_EQ(forTile.thumbnail, 1);
+        EXPECT_EQ(text, QStringLiteral("640x480"));
+        EXPECT_EQ(tile.size(), QSize(76, 57));
+        ExpectSameQuadrants(tile, source);
+
+        // The viewer shows the primary image.
+        TPicture whole;
+        const HeifDecodeCounts forViewer = CountDecodes([&] { whole.LoadFromFile(path); });
+        EXPECT_EQ(forViewer.primary, 1);
+        EXPECT_EQ(forViewer.thumbnail, 0);
+        EXPECT_EQ(QSize(whole.Width(), whole.Height()), QSize(640, 480));
+    }
+}
+
+TEST_F(HeifThumbnailTest, ThePrimaryImageServesWhenTheThumbnailCannot) {
+    const QImage source = Quadrants(640, 480);
+    const QImage rotated = source.transformed(QTransform().rotate(90));
+    const struct {
+        const char* why;
+        QByteArray file;
+        bool thumbnailUsed;
+        QImage shown;
+    } cases[] = {
+        {"no thumbnail", EncodeHeif(source, HeifCodec::Hevc), false, source},
+        {"thumbnail smaller than the tile", EncodeHeif(source, HeifCodec::Hevc, 64), false, source},
+        {"rotated with its thumbnail",
+         EncodeHeif(source, HeifCodec::Hevc, 160, OrientationRotate90Clockwise,
+                    OrientationRotate90Clockwise),
+         true, rotated},
+        {"rotated, thumbnail stored unrotated",
+         EncodeHeif(source, HeifCodec::Hevc, 160, OrientationRotate90Clockwise, OrientationNormal),
+         false, rotated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString path = Write(QStringLiteral("case.heic"), c.file);
+        QImage tile;
+        QString text;
+        const HeifDecodeCounts counts = CountDecodes([&] { tile = Tile(path, &text); });
+        EXPECT_EQ(counts.thumbnail, c.thumbnailUsed ? 1 : 0);
+        EXPECT_EQ(counts.primary, c.thumbnailUsed ? 0 : 1);
+        EXPECT_EQ(text, QStringLiteral("%1x%2").arg(c.shown.width()).arg(c.shown.height()));
+        ExpectSameQuadrants(tile, c.shown);
+    }
+}
+
+} // namespace
