@@ -13,6 +13,7 @@
 #include "folderview/FolderListSort.h"
 #include "folderview/FolderModel.h"
 #include "imaging/AppError.h"
+#include "imaging/GenUtilWidgets.h"
 #include "imaging/ImageFormats.h"
 #include "settings/RegistryUnit.h"
 #include "viewer/MainUnit.h"
@@ -712,7 +713,8 @@ void TFolderViewForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFolderViewForm::HandleKey(QKeyEvent* event) {
-    if (IsClosing())
+    // Keys typed into the in-place rename editor stay there.
+    if (IsClosing() || IsTextEntry(QApplication::focusWidget()))
         return false;
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);

@@ -13,6 +13,7 @@
 #include "folderview/FolderModel.h"
 #include "folderview/FolderViewUnit.h"
 #include "imaging/GenUtilUnit.h"
+#include "imaging/GenUtilWidgets.h"
 #include "imaging/ImageFormats.h"
 #include "settings/RegistryUnit.h"
 #include "tools/ToolsFormUnit.h"
@@ -436,12 +437,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TMainForm::IsTextField(const QWidget* widget) const {
-    if (widget == edtKeyGrab_)
-        return false;
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return !edit->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+    return widget != edtKeyGrab_ && IsTextEntry(widget);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include "dialogs/HelpDlgUnit.h"
 #include "folderview/FileClipboard.h"
 #include "folderview/Filmstrip.h"
+#include "imaging/GenUtilWidgets.h"
 #include "imaging/ImageFormats.h"
 
 #include <QAction>
@@ -186,6 +187,42 @@ TEST_F(FolderViewFormTest, RenamingInPlaceKeepsTheExtension) {
               QStringLiteral("The file extension must match previous file extension."));
     EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("b.png"))));
     EXPECT_EQ(ListOrder().at(1), QStringLiteral("b.png"));
+}
+
+TEST_F(FolderViewFormTest, KeysTypedIntoTheInPlaceEditorStayThere) {
+    OpenSample();
+    view->FloatView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    QApplication::setActiveWindow(view);
+    ClickRow(0);
+    QTreeView* list = view->DetailsView();
+    list->edit(list->model()->index(0, 0));
+    ASSERT_TRUE(WaitFor([] { return IsTextEntry(QApplication::focusWidget()); }));
+    QWidget* editor = QApplication::focusWidget();
+    // Any window opened by a key (the rename dialog for Ctrl+Enter) is noted and closed.
+    QStringList opened;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&opened] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened << dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    // Enter ends the edit (the same name renames nothing); with Ctrl it is no rename command.
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    QTest::qWait(50);
+    poll.stop();
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(view->Model().SelectedFiles(), QStringList{QStringLiteral("a.png")});
+    EXPECT_EQ(ListOrder(), (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png"),
+                                        QStringLiteral("c.png")}));
+    EXPECT_TRUE(Form().FileClipboard().Paths().isEmpty());
 }
 
 TEST_F(FolderViewFormTest, ClosingAFloatingWindowAsksUnlessItIsClosedByCommand) {
