@@ -614,6 +614,10 @@ void TFolderViewForm::PasteHere() {
 void TFolderViewForm::RefreshFolder() {
     if (IsClosing())
         return;
+    // Only the files the question named: a selection changed meanwhile deletes nothing.
+    const QStringList names = model_->SelectedFiles();
+    if (!NotificationDlg().ConfirmDeleteImages(names) || model_->SelectedFiles() != names)
+        return;
     main_.BeginBusy(false);
     try {
         model_->RescanFolder(TFolderModel::rmFull);
