@@ -135,12 +135,15 @@ TMainForm::~TMainForm() {
     qDeleteAll(views);
 }
 
-// Controls are looked up in the window's own parts only: the tool windows it owns have controls
-// of the same names.
+// Controls are looked up in the window's own parts only (tool bar, tab area, menus): the tool
+// windows it owns and the folder views docked in it have controls and menu items of the same
+// names.
 QObject* TMainForm::Control(const char* name) const {
     const QString wanted = QString::fromLatin1(name);
+    if (thumbPageControl_ && thumbPageControl_->objectName() == wanted)
+        return thumbPageControl_;
     for (const QObject* part :
-         {static_cast<const QObject*>(centralWidget()), static_cast<const QObject*>(mainMenu1_),
+         {static_cast<const QObject*>(smallControlPanel_), static_cast<const QObject*>(mainMenu1_),
           static_cast<const QObject*>(mainPopupMenu_),
           static_cast<const QObject*>(tabPopupMenu_)}) {
         if (!part)

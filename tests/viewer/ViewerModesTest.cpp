@@ -24,6 +24,13 @@ protected:
     QAction* Item(const char* name) {
         return Form().findChild<QAction*>(QString::fromLatin1(name));
     }
+    // The File menu's delete command (the folder views' menus have a "Delete1" of their own).
+    QAction* FileDelete() {
+        for (QAction* item : Form().menuBar()->actions().first()->menu()->actions())
+            if (item->text() == QStringLiteral("Delete Image(s) [Del]"))
+                return item;
+        return nullptr;
+    }
     bool MenuShown() { return !Form().menuBar()->isHidden(); }
     bool StatusShown() { return Form().statusBar()->height() > 0; }
     bool FilmstripShown() { return !Form().ThumbPageControl()->isHidden(); }
@@ -214,14 +221,14 @@ TEST_F(ViewerModesTest, AReverseShowStartsAtTheLastImageAndWrapsToIt) {
 TEST_F(ViewerModesTest, PauseStopsTheTimerAndReleasesTheCommands) {
     OpenImages({QStringLiteral("a.png"), QStringLiteral("b.png")});
     Form().StartSlideShow();
-    EXPECT_FALSE(Item("Delete1")->isEnabled());
+    EXPECT_FALSE(FileDelete()->isEnabled());
     EXPECT_TRUE(Form().CursorHidden());
     Key(Qt::Key_P);
     EXPECT_TRUE(Form().SlideShowActive());
     EXPECT_FALSE(Form().SlideShowTimer()->isActive());
     EXPECT_EQ(Item("PauseHoldH1")->text(), QStringLiteral("Continue Silde Show [P]"));
     EXPECT_FALSE(Form().CursorHidden());
-    EXPECT_TRUE(Item("Delete1")->isEnabled());
+    EXPECT_TRUE(FileDelete()->isEnabled());
     Key(Qt::Key_P);
     EXPECT_TRUE(Form().SlideShowTimer()->isActive());
     EXPECT_EQ(Item("PauseHoldH1")->text(), QStringLiteral("Pause Silde Show [P]"));
