@@ -3,6 +3,7 @@
 #include "viewer/MainUnit.h"
 
 #include "dialogs/AboutUnit.h"
+#include "dialogs/DialogStacking.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/HelpDlgUnit.h"
 #include "dialogs/ModalResult.h"
@@ -117,6 +118,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     }
     // Keys reach the window's handler before the control that has the focus.
     qApp->installEventFilter(this);
+    // Questions and dialogs open above the window they belong to.
+    qApp->installEventFilter(new TDialogStacking(this));
     aboutDlg_->ShowSplashAtStart(arguments);
 }
 
