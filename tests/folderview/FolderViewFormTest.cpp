@@ -12,11 +12,14 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QIcon>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -132,6 +135,75 @@ TEST_F(FolderViewFormTest, ClickingAColumnSortsAndClickingItAgainReverses) {
     view->Model().SelectOnly(QStringLiteral("C.png"));
     view->Model().SelectNext();
     EXPECT_EQ(view->Model().FirstSelected(), QStringLiteral("b.png"));
+}
+
+TEST_F(FolderViewFormTest, TheDetailsListShowsItsColumnHeadersAndAClickOnOneSorts) {
+    const QString longName = QStringLiteral("a picture with a rather long name, 2024-06-01.png");
+    folder = MakeFolder(QStringLiteral("Pics"), {QStringLiteral("b.png"), longName});
+    QFile bigger(JoinPath(folder, QStringLiteral("b.png")));
+    ASSERT_TRUE(bigger.open(QIODevice::Append));
+    bigger.write(QByteArray(4000, '\0'));
+    bigger.close();
+    view = Open(folder);
+    view->FloatView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    QTreeView* list = view->DetailsView();
+    QHeaderView* header = list->header();
+    ASSERT_TRUE(header->isVisible());
+    EXPECT_GT(header->height(), header->fontMetrics().height());
+    const QStringList captions{QStringLiteral("Name"), QStringLiteral("Size"),
+                               QStringLiteral("Type"), QStringLiteral("Modified"),
+                               QStringLiteral("Approx. Dimensions")};
+    for (int column = 0; column < captions.size(); ++column) {
+        EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
+        // Wide enough for the caption and for every text shown in the column.
+        EXPECT_GE(list->columnWidth(column), header->sectionSizeHint(column)) << column;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QString text = list->model()->index(row, column).data().toString();
+            const int icon = column == FolderListModel::NameColumn
+                                 ? list->style()->pixelMetric(QStyle::PM_SmallIconSize)
+                                 : 0;
+            EXPECT_GE(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text) + icon)
+                << text.toStdString();
+        }
+        EXPECT_GE(list->columnWidth(column), FolderListModel::ColumnWidth(column)) << column;
+    }
+    // A click on the "Size" caption sorts by size, a second click reverses.
+    const auto clickCaption = [&](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    clickCaption(FolderListModel::SizeColumn);
+    EXPECT_EQ(ListOrder(), (QStringList{longName, QStringLiteral("b.png")}));
+    EXPECT_TRUE(view->SortAscending());
+    clickCaption(FolderListModel::SizeColumn);
+    EXPECT_EQ(ListOrder(), (QStringList{QStringLiteral("b.png"), longName}));
+    EXPECT_FALSE(view->SortAscending());
+}
+
+TEST_F(FolderViewFormTest, EveryRowHasItsTypesIconAndTheIconStylesShowWholeNames) {
+    const QString longName = QStringLiteral("a picture with a rather long name, 2024-06-01.bmp");
+    folder = MakeFolder(QStringLiteral("Pics"),
+                        {QStringLiteral("a.png"), QStringLiteral("b.jpg"), QStringLiteral("c.gif"),
+                         QStringLiteral("d.bmp"), longName});
+    view = Open(folder);
+    view->FloatView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const QAbstractItemModel* rows = view->DetailsView()->model();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        EXPECT_FALSE(rows->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull())
+            << rows->index(row, 0).data().toString().toStdString();
+    const int longRow = view->Model().ListModel().RowOf(longName);
+    ASSERT_GE(longRow, 0);
+    using Style = TFolderViewForm::ListStyle;
+    for (Style style : {Style::List, Style::SmallIcon}) {
+        view->SetListStyle(style);
+        QListView* icons = view->IconsView();
+        icons->doItemsLayout();
+        const QRect rect = icons->visualRect(icons->model()->index(longRow, 0));
+        EXPECT_GE(rect.width(), icons->fontMetrics().horizontalAdvance(longName)) << int(style);
+    }
 }
 
 TEST_F(FolderViewFormTest, FloatingAgainScrollsTheSelectedRowIntoView) {
