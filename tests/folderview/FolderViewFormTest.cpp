@@ -183,7 +183,8 @@ TEST_F(FolderViewFormTest, TheDetailsListShowsItsColumnHeadersAndAClickOnOneSort
 }
 
 TEST_F(FolderViewFormTest, EveryRowHasItsTypesIconAndTheIconStylesShowWholeNames) {
-    const QString longName = QStringLiteral("a picture with a rather long name, 2024-06-01.bmp");
+    // Sorted first, so it is the shown image: a real PNG.
+    const QString longName = QStringLiteral("a picture with a rather long name, 2024-06-01.png");
     folder = MakeFolder(QStringLiteral("Pics"),
                         {QStringLiteral("a.png"), QStringLiteral("b.jpg"), QStringLiteral("c.gif"),
                          QStringLiteral("d.bmp"), longName});
