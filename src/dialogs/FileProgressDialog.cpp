@@ -29,7 +29,13 @@ TFileProgressDialog::TFileProgressDialog(QWidget* parent)
 FileOpCallbacks TFileProgressDialog::Callbacks() {
     FileOpCallbacks callbacks;
     callbacks.progress = [this](const FileProgress& progress) { return Report(progress); };
-    callbacks.askReplace = [this](const ReplaceQuery& query) { return question_->Ask(query); };
+    callbacks.askReplace = [this](const ReplaceQuery& query) {
+        // The question sits on the progress window, which is put up first: appearing later by
+        // itself it would cover the question.
+        if (!isVisible())
+            show();
+        return question_->Ask(query);
+    };
     return callbacks;
 }
 

@@ -42,6 +42,8 @@ TNotificationDlg::TNotificationDlg(QWidget* parent) : TModalDialog(parent) {
     sbtnOkay_ = MakeDialogButton(this, QStringLiteral("Yes"), QRect(98, 120, 72, 25), "SBtnOkay");
     sbtnCancel_ =
         MakeDialogButton(this, QStringLiteral("No"), QRect(178, 120, 72, 25), "SBtnCancel");
+    // Enter answers OK from any control; the button shows it.
+    sbtnOkay_->setDefault(true);
     connect(sbtnOkay_, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(sbtnCancel_, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
@@ -68,8 +70,15 @@ int TNotificationDlg::AskBeginSlideShow() {
     return Ask(NotificationPrompt::BeginSlideShow);
 }
 
+int TNotificationDlg::AskDeleteImages(const QStringList& names) {
+    return Ask(DeleteImagesPromptTexts(names));
+}
+
 int TNotificationDlg::Ask(NotificationPrompt prompt) {
-    const NotificationPromptTexts texts = NotificationPromptTextsFor(prompt);
+    return Ask(NotificationPromptTextsFor(prompt));
+}
+
+int TNotificationDlg::Ask(const NotificationPromptTexts& texts) {
     setWindowTitle(texts.caption);
     lblMain_->setText(texts.mainText);
     lblDetail_->setText(texts.detailText);
@@ -83,6 +92,12 @@ bool TNotificationDlg::Confirm(NotificationPrompt prompt) {
     if (!ShouldPrompt(NotificationPromptTextsFor(prompt).settingName))
         return true;
     return Ask(prompt) == mrOk;
+}
+
+bool TNotificationDlg::ConfirmDeleteImages(const QStringList& names) {
+    if (!ShouldPrompt(QString::fromLatin1(RegNames::ShowDeletePrompt)))
+        return true;
+    return AskDeleteImages(names) == mrOk;
 }
 
 void TNotificationDlg::ApplyLayout() {

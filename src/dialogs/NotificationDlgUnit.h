@@ -26,11 +26,14 @@ public:
     int AskCloseFolder();
     int AskEnableFullScreen();
     int AskBeginSlideShow();
+    // Before files go to the trash: names the file, or counts them.
+    int AskDeleteImages(const QStringList& names);
     int Ask(NotificationPrompt prompt);
 
     // The callers' pattern: true when the step may go on, that is when the prompt is switched
     // off or the user answered OK.
     bool Confirm(NotificationPrompt prompt);
+    bool ConfirmDeleteImages(const QStringList& names);
 
     const QString& PromptSettingName() const { return promptSettingName_; }
 
@@ -50,6 +53,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    int Ask(const NotificationPromptTexts& texts);
+
     QString promptSettingName_;
     QLabel* lblMain_ = nullptr;
     QLabel* lblDetail_ = nullptr;

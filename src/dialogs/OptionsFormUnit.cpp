@@ -41,6 +41,7 @@ enum GeneralRow : int {
     SlideShowPromptRow,
     AutoSaveRow,
     HideFolderTabRow,
+    DeletePromptRow, // the delete question, after the rows of the older switches
 };
 
 const char* const GeneralCaptions[] = {
@@ -51,6 +52,7 @@ const char* const GeneralCaptions[] = {
     "Show Slide Show Exit Prompt",
     "Auto-Save Large Rotated Images",
     "Hide Folder Tab for Single Folder",
+    "Show Delete Prompt",
 };
 
 // The settings of the four prompt rows, written in this order.
@@ -301,6 +303,7 @@ void TOptionsForm::FillControls() {
         SetChecked(cblGeneral_, AutoFitPromptRow + i, ReadRegBool(PromptFlags[i], true));
     SetChecked(cblGeneral_, AutoSaveRow, host_.AutoSaveImages());
     SetChecked(cblGeneral_, HideFolderTabRow, host_.HideFolderTab());
+    SetChecked(cblGeneral_, DeletePromptRow, ReadRegBool(RegNames::ShowDeletePrompt, true));
 
     const TRecentFolders* recent = host_.RecentFolders();
     seMRUSize_->setValue(recent ? recent->MaxItems() : TRecentFolders::DefaultMaxItems);
@@ -392,6 +395,8 @@ void TOptionsForm::ApplyGeneralAndSlideShow(int interval) {
 void TOptionsForm::WritePromptFlags() {
     for (int i = 0; i < 4; ++i)
         WriteRegString(PromptFlags[i], BoolToRegText(IsChecked(cblGeneral_, AutoFitPromptRow + i)));
+    WriteRegString(RegNames::ShowDeletePrompt,
+                   BoolToRegText(IsChecked(cblGeneral_, DeletePromptRow)));
 }
 
 void TOptionsForm::done(int result) {

@@ -148,8 +148,25 @@ NotificationPromptTexts NotificationPromptTextsFor(NotificationPrompt prompt) {
                 QStringLiteral("OK"),
                 QStringLiteral("Cancel"),
                 QString::fromLatin1(RegNames::ShowSlideShowPrompt)};
+    case NotificationPrompt::DeleteImages:
+        return DeleteImagesPromptTexts({});
     }
     return {};
+}
+
+NotificationPromptTexts DeleteImagesPromptTexts(const QStringList& names) {
+    const bool one = names.size() == 1;
+    return {one ? QStringLiteral("Delete Image?") : QStringLiteral("Delete Images?"),
+            one ? QStringLiteral("Are you sure that you want to move \"%1\" to the trash?")
+                      .arg(names.first())
+                : QStringLiteral("Are you sure that you want to move these %1 images to the "
+                                 "trash?")
+                      .arg(names.size()),
+            one ? QStringLiteral("You can restore it from the desktop's trash.")
+                : QStringLiteral("You can restore them from the desktop's trash."),
+            QStringLiteral("Yes"),
+            QStringLiteral("No"),
+            QString::fromLatin1(RegNames::ShowDeletePrompt)};
 }
 
 QString DoNotPromptCaption() {

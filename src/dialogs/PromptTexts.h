@@ -43,7 +43,13 @@ QString CloseFolderCaption();   // "Close Folder"
 QString SaveImageCaption();     // "Save Image"
 
 // The confirmations the user can switch off, each tied to one boolean setting.
-enum class NotificationPrompt { DisableAutoFit, CloseFolder, EnableFullScreen, BeginSlideShow };
+enum class NotificationPrompt {
+    DisableAutoFit,
+    CloseFolder,
+    EnableFullScreen,
+    BeginSlideShow,
+    DeleteImages,
+};
 
 struct NotificationPromptTexts {
     QString caption;
@@ -55,6 +61,8 @@ struct NotificationPromptTexts {
 };
 
 NotificationPromptTexts NotificationPromptTextsFor(NotificationPrompt prompt);
+// The delete question for `names` (file names): names the file, or counts the files.
+NotificationPromptTexts DeleteImagesPromptTexts(const QStringList& names);
 QString DoNotPromptCaption();         // "Do not prompt me again."
 QString NotificationInitialCaption(); // "Close Folder?"
 

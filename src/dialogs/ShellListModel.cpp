@@ -173,7 +173,7 @@ Qt::DropActions TShellListModel::supportedDragActions() const {
 QVariant TShellListModel::Decoration(int row) const {
     const ShellEntry& entry = entries_.at(row);
     if (entry.folder)
-        return QIcon::fromTheme(QStringLiteral("folder"));
+        return icons_.FolderIcon();
     const QString path = PathOf(row);
     if (thumbnails_ && IsSupportedImage(path)) {
         const QIcon picture = Thumbnail(path);

@@ -100,8 +100,6 @@ QVariant FolderListModel::headerData(int section, Qt::Orientation orientation, i
     switch (role) {
     case Qt::DisplayRole:
         return ColumnCaption(section);
-    case Qt::SizeHintRole:
-        return QSize(ColumnWidth(section), 0);
     case Qt::TextAlignmentRole:
         if (section == SizeColumn)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

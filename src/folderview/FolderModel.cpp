@@ -161,6 +161,8 @@ void TFolderModel::AddFileByName(const QString& name, bool select, bool redraw) 
         return;
     file.close();
     AddFile(name, info.size(), info.lastModified(), select, redraw);
+    // The status counts the new file too (AddFile leaves that to the listing's end).
+    UpdateStatus();
 }
 
 QString TFolderModel::RemoveFile(const QString& name, bool deleteFromDisk, bool show, bool redraw) {

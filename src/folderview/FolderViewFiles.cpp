@@ -15,6 +15,7 @@
 #include "folderview/FolderModel.h"
 #include "folderview/FolderViewMain.h"
 #include "imaging/AppError.h"
+#include "imaging/GenUtilWidgets.h"
 #include "imaging/ImageFormats.h"
 #include "settings/RegistryUnit.h"
 
@@ -65,6 +66,10 @@ void TFolderViewForm::RenameSelected() {
 
 void TFolderViewForm::DeleteSelected() {
     if (IsClosing() || model_->SelectionCount() == 0)
+        return;
+    // Only the files the question named: a selection changed meanwhile deletes nothing.
+    const QStringList names = model_->SelectedFiles();
+    if (!NotificationDlg().ConfirmDeleteImages(names) || model_->SelectedFiles() != names)
         return;
     main_.BeginBusy(false);
     DeleteResult result;
@@ -135,7 +140,8 @@ void TFolderViewForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFolderViewForm::HandleKey(QKeyEvent* event) {
-    if (IsClosing())
+    // Keys typed into the in-place rename editor stay there.
+    if (IsClosing() || IsTextEntry(QApplication::focusWidget()))
         return false;
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);

@@ -14,6 +14,7 @@
 #include "folderview/FolderModel.h"
 #include "folderview/FolderViewMain.h"
 #include "imaging/AppError.h"
+#include "imaging/GenUtilWidgets.h"
 #include "imaging/ImageFormats.h"
 #include "settings/RegistryUnit.h"
 
@@ -35,10 +36,12 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -216,6 +219,13 @@ void TFolderViewForm::CreateList() {
     connect(listProxy_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this] { removingRows_ = true; });
     connect(listProxy_, &QAbstractItemModel::rowsRemoved, this, [this] { removingRows_ = false; });
+    // New rows may be wider than the columns: fitted once the additions are done.
+    connect(listProxy_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (floating_ && !fitColumnsQueued_) {
+            fitColumnsQueued_ = true;
+            QTimer::singleShot(0, this, &TFolderViewForm::FitListColumns);
+        }
+    });
 
     detailsView_ = new QTreeView(imageView_);
     detailsView_->setObjectName(QStringLiteral("ImageViewDetails"));
@@ -240,7 +250,11 @@ void TFolderViewForm::CreateList() {
     iconsView_->setViewMode(QListView::ListMode);
     iconsView_->setResizeMode(QListView::Adjust);
     iconsView_->setWrapping(true);
-    iconsView_->setUniformItemSizes(true);
+    // Small icons, as in the details style.
+    iconsView_->setIconSize(detailsView_->iconSize().isValid()
+                                ? detailsView_->iconSize()
+                                : QSize(style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                        style()->pixelMetric(QStyle::PM_SmallIconSize)));
 
     for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(detailsView_),
                                     static_cast<QAbstractItemView*>(iconsView_)}) {
@@ -316,8 +330,10 @@ void TFolderViewForm::ApplyDockState(bool refresh) {
     }
     if (refresh)
         model_->SelectionChanged(-1, true);
-    if (floating_ && changed)
+    if (floating_ && changed) {
+        FitListColumns();
         ScrollSelectedRowIntoView();
+    }
     wasFloating_ = floating_;
 }
 
@@ -415,6 +431,7 @@ void TFolderViewForm::SetListStyle(ListStyle style) {
     listStyle_ = style;
     if (style == ListStyle::Details) {
         imageView_->setCurrentWidget(detailsView_);
+        FitListColumns();
     } else {
         iconsView_->setFlow(style == ListStyle::List ? QListView::TopToBottom
                                                      : QListView::LeftToRight);
@@ -427,6 +444,18 @@ void TFolderViewForm::SetListStyle(ListStyle style) {
     for (QAction* item : styleGroup_->actions())
         if (item->objectName() == QLatin1String(name))
             item->setChecked(true);
+}
+
+void TFolderViewForm::FitListColumns() {
+    fitColumnsQueued_ = false;
+    if (!detailsView_ || IsClosing())
+        return;
+    // Each column as wide as its caption and its widest shown text, never below its first width.
+    for (int column = 0; column < FolderListModel::ColumnCount; ++column) {
+        detailsView_->resizeColumnToContents(column);
+        detailsView_->setColumnWidth(column, std::max(detailsView_->columnWidth(column),
+                                                      FolderListModel::ColumnWidth(column)));
+    }
 }
 
 void TFolderViewForm::SortByColumn(int column) {

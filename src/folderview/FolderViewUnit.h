@@ -77,6 +77,8 @@ public:
     void SetListStyle(ListStyle style);
     // A click on a column header: sorts by it, reversing when it is clicked again.
     void SortByColumn(int column);
+    // Widens the details columns to their captions and contents.
+    void FitListColumns();
     int SortColumn() const { return sortColumn_; }
     bool SortAscending() const { return sortAscending_; }
     // The caption of the row `oldName` was edited to `newName`: renames the file in place.
@@ -181,6 +183,7 @@ private:
     bool closeWithoutPrompt_ = false;
     bool syncingList_ = false;
     bool removingRows_ = false;
+    bool fitColumnsQueued_ = false;
     QSize undockedSize_{UndockedWidth, UndockedHeight};
     int sortColumn_ = 0;
     int lastSortColumn_ = 0;

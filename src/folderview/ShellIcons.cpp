@@ -3,11 +3,84 @@
 
 #include "imaging/ImageFormats.h"
 
+#include <QImage>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 
 namespace {
 
-// The desktop theme's icon for the file's type; an icon file shows its own picture.
+// A white page with a folded corner, holding a small landscape for an image file: the fallback
+// icon of a file when the desktop has no icon theme that knows its type.
+QIcon DrawnFileIcon(bool picture) {
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = size / 16.0;
+        const QRectF page(2 * unit, 1 * unit, 12 * unit, 14 * unit);
+        const qreal fold = 4 * unit;
+        QPainterPath outline;
+        outline.moveTo(page.topLeft());
+        outline.lineTo(page.right() - fold, page.top());
+        outline.lineTo(page.right(), page.top() + fold);
+        outline.lineTo(page.bottomRight());
+        outline.lineTo(page.bottomLeft());
+        outline.closeSubpath();
+        painter.setPen(QPen(QColor(96, 96, 96), unit * 0.8));
+        painter.setBrush(Qt::white);
+        painter.drawPath(outline);
+        if (!picture) {
+            painter.end();
+            icon.addPixmap(QPixmap::fromImage(image));
+            continue;
+        }
+        const QRectF scene(4 * unit, 6 * unit, 8 * unit, 7 * unit);
+        painter.setPen(Qt::NoPen);
+        painter.fillRect(scene, QColor(110, 170, 230));
+        QPainterPath hill;
+        hill.moveTo(scene.bottomLeft());
+        hill.lineTo(scene.left() + 3 * unit, scene.top() + 3 * unit);
+        hill.lineTo(scene.left() + 5 * unit, scene.top() + 5 * unit);
+        hill.lineTo(scene.left() + 6.5 * unit, scene.top() + 3.5 * unit);
+        hill.lineTo(scene.bottomRight());
+        hill.closeSubpath();
+        painter.setBrush(QColor(60, 140, 60));
+        painter.drawPath(hill);
+        painter.setBrush(QColor(250, 210, 60));
+        painter.drawEllipse(QPointF(scene.right() - 1.8 * unit, scene.top() + 1.6 * unit),
+                            1.1 * unit, 1.1 * unit);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+// A tan folder with a tab: the fallback icon of a folder.
+QIcon DrawnFolderIcon() {
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = size / 16.0;
+        painter.setPen(QPen(QColor(150, 110, 40), unit * 0.8));
+        painter.setBrush(QColor(225, 185, 100));
+        painter.drawRect(QRectF(1.5 * unit, 2.5 * unit, 6 * unit, 3 * unit));
+        painter.setBrush(QColor(240, 205, 120));
+        painter.drawRect(QRectF(1.5 * unit, 4.5 * unit, 13 * unit, 9 * unit));
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+// The desktop theme's icon for the file's type, else its generic image icon, else a drawn one;
+// an icon file shows its own picture.
 QIcon FileIcon(const QString& path, bool iconFile) {
     if (iconFile) {
         QIcon own(path);
@@ -15,7 +88,13 @@ QIcon FileIcon(const QString& path, bool iconFile) {
             return own;
     }
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    for (const QString& name :
+         {type.iconName(), type.genericIconName(), QStringLiteral("image-x-generic")}) {
+        const QIcon themed = QIcon::fromTheme(name);
+        if (!themed.isNull())
+            return themed;
+    }
+    return DrawnFileIcon(IsSupportedImage(path));
 }
 
 } // namespace
@@ -33,6 +112,15 @@ int TShellIcons::ShellIconIndex(const QString& path) {
     if (!iconFile)
         iconCache_.insert(extension, index);
     return index;
+}
+
+QIcon TShellIcons::FolderIcon() {
+    if (folderIcon_.isNull()) {
+        folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"));
+        if (folderIcon_.isNull())
+            folderIcon_ = DrawnFolderIcon();
+    }
+    return folderIcon_;
 }
 
 QIcon TShellIcons::Icon(int index) const {

@@ -13,6 +13,9 @@ public:
     // Index in the icon list of the icon for the file at `path`; added to the list when new.
     int ShellIconIndex(const QString& path);
 
+    // The icon of a folder: the desktop theme's, else a drawn one.
+    QIcon FolderIcon();
+
     // The icon at `index`; a null icon for an index outside the list.
     QIcon Icon(int index) const;
     const QList<QIcon>& ShellIconList() const { return icons_; }
@@ -20,4 +23,5 @@ public:
 private:
     QList<QIcon> icons_;
     QHash<QString, int> iconCache_; // lower-case extension -> index in icons_
+    QIcon folderIcon_;
 };

@@ -3,7 +3,12 @@
 
 #include "imaging/GenUtilUnit.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -35,6 +40,23 @@ void WidenButtonsForDpi(QWidget* root, int resolution) {
 
 bool IsInControlList(const QWidget* widget, const QList<const QWidget*>& list) {
     return widget && list.contains(widget);
+}
+
+bool IsTextEntry(const QWidget* widget) {
+    if (!widget)
+        return false;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return !edit->isReadOnly();
+    // An editable combo box keeps the focus itself and hands the keys to its line.
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return false;
 }
 
 void SetCursorDeep(QWidget* root, const QCursor& cursor) {

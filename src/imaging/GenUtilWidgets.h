@@ -14,6 +14,10 @@ void WidenButtonsForDpi(QWidget* root, int resolution);
 // True when `widget` is not null and is one of `list`.
 bool IsInControlList(const QWidget* widget, const QList<const QWidget*>& list);
 
+// True when `widget` takes typed text: an editable line, combo box, spin box or text area. Keys
+// typed there belong to it, never to a window's command keys.
+bool IsTextEntry(const QWidget* widget);
+
 // Sets the cursor of `root` and of every widget under it.
 void SetCursorDeep(QWidget* root, const QCursor& cursor);
 

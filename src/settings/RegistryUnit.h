@@ -75,6 +75,7 @@ inline constexpr auto ShowAutoFitPrompt = "ShowAutoFitPrompt";
 inline constexpr auto ShowCloseFolderPrompt = "ShowCloseFolderPrompt";
 inline constexpr auto ShowFullScreenPrompt = "ShowFullScreenPrompt";
 inline constexpr auto ShowSlideShowPrompt = "ShowSlideShowPrompt";
+inline constexpr auto ShowDeletePrompt = "ShowDeletePrompt";
 inline constexpr auto InetSpeed = "InetSpeed";
 inline constexpr auto ShowOptResults = "ShowOptResults";
 inline constexpr auto DontOptimize = "DontOptimize";

@@ -80,9 +80,11 @@ constexpr CommandState CommandStates[] = {
 };
 
 void SetEnabled(QObject* control, bool enabled) {
-    if (auto* menu = qobject_cast<QMenu*>(control))
+    if (auto* menu = qobject_cast<QMenu*>(control)) {
+        // The item that opens the menu, and the menu itself.
+        menu->setEnabled(enabled);
         menu->menuAction()->setEnabled(enabled);
-    else if (auto* item = qobject_cast<QAction*>(control))
+    } else if (auto* item = qobject_cast<QAction*>(control))
         item->setEnabled(enabled);
     else if (auto* widget = qobject_cast<QWidget*>(control))
         widget->setEnabled(enabled);

@@ -3,6 +3,7 @@
 #include "viewer/MainUnit.h"
 
 #include "dialogs/AboutUnit.h"
+#include "dialogs/DialogStacking.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/HelpDlgUnit.h"
 #include "dialogs/ModalResult.h"
@@ -13,6 +14,7 @@
 #include "folderview/FolderModel.h"
 #include "folderview/FolderViewUnit.h"
 #include "imaging/GenUtilUnit.h"
+#include "imaging/GenUtilWidgets.h"
 #include "imaging/ImageFormats.h"
 #include "imaging/PictureLoading.h"
 #include "settings/RegistryUnit.h"
@@ -123,6 +125,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     }
     // Keys reach the window's handler before the control that has the focus.
     qApp->installEventFilter(this);
+    // Questions and dialogs open above the window they belong to.
+    qApp->installEventFilter(new TDialogStacking(this));
     aboutDlg_->ShowSplashAtStart(arguments);
 }
 
@@ -141,12 +145,15 @@ TMainForm::~TMainForm() {
     qDeleteAll(views);
 }
 
-// Controls are looked up in the window's own parts only: the tool windows it owns have controls
-// of the same names.
+// Controls are looked up in the window's own parts only (tool bar, tab area, menus): the tool
+// windows it owns and the folder views docked in it have controls and menu items of the same
+// names.
 QObject* TMainForm::Control(const char* name) const {
     const QString wanted = QString::fromLatin1(name);
+    if (thumbPageControl_ && thumbPageControl_->objectName() == wanted)
+        return thumbPageControl_;
     for (const QObject* part :
-         {static_cast<const QObject*>(centralWidget()), static_cast<const QObject*>(mainMenu1_),
+         {static_cast<const QObject*>(smallControlPanel_), static_cast<const QObject*>(mainMenu1_),
           static_cast<const QObject*>(mainPopupMenu_),
           static_cast<const QObject*>(tabPopupMenu_)}) {
         if (!part)
@@ -476,12 +483,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TMainForm::IsTextField(const QWidget* widget) const {
-    if (widget == edtKeyGrab_)
-        return false;
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return !edit->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+    return widget != edtKeyGrab_ && IsTextEntry(widget);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -111,6 +111,9 @@ public:
     void RemoveWindowMenuEntry(QWidget* window);
     const QList<QWidget*>& WindowMenuForms() const { return windowMenuForms_; }
     QMenu* WindowsMenu() const { return windows1_; }
+    // The viewing area's popup menu and the folder tabs' popup menu.
+    QMenu* MainPopupMenu() const { return mainPopupMenu_; }
+    QMenu* TabPopupMenu() const { return tabPopupMenu_; }
 
     // --- recent folders (MainRecent.cpp) ---
     TRecentFolders& FileMruList() { return fileMruList_; }

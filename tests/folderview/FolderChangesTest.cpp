@@ -33,6 +33,8 @@ TEST_F(FolderChangesTest, ACreatedFileIsAppendedWithoutChangingTheSelection) {
     EXPECT_TRUE(Lists(Names({"a.jpg", "b.jpg", "c.jpg", "0first.jpg"})));
     EXPECT_EQ(model->SelectedFiles(), Names({"a.jpg"}));
     EXPECT_EQ(model->ListModel().rowCount(), 4);
+    EXPECT_TRUE(host.status.filesText.startsWith(QStringLiteral("4 Images File(s)")))
+        << host.status.filesText.toStdString();
 }
 
 TEST_F(FolderChangesTest, ADeletedSelectedFileMakesWayForItsNeighbour) {
@@ -69,6 +71,14 @@ TEST_F(FolderChangesTest, FilesMovedInAndOutAreListedAndDropped) {
     ASSERT_TRUE(QFile::rename(PathOf(QStringLiteral("a.jpg")), Elsewhere("a.jpg")));
     EXPECT_TRUE(Lists(Names({"b.jpg", "c.jpg", "in.gif"})));
     EXPECT_EQ(model->SelectedFiles(), Names({"b.jpg"}));
+    EXPECT_TRUE(host.status.filesText.startsWith(QStringLiteral("3 Images File(s)")));
+
+    // Back in again: listed, and counted by the status as well as by the rows.
+    ASSERT_TRUE(QFile::rename(Elsewhere("a.jpg"), PathOf(QStringLiteral("a.jpg"))));
+    EXPECT_TRUE(Lists(Names({"b.jpg", "c.jpg", "in.gif", "a.jpg"})));
+    EXPECT_EQ(model->ListModel().rowCount(), 4);
+    EXPECT_TRUE(host.status.filesText.startsWith(QStringLiteral("4 Images File(s)")))
+        << host.status.filesText.toStdString();
 }
 
 TEST_F(FolderChangesTest, TheFolderRenamedIsFollowed) {

@@ -7,15 +7,19 @@
 #include "dialogs/HelpDlgUnit.h"
 #include "folderview/FileClipboard.h"
 #include "folderview/Filmstrip.h"
+#include "imaging/GenUtilWidgets.h"
 #include "imaging/ImageFormats.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QIcon>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -133,6 +137,76 @@ TEST_F(FolderViewFormTest, ClickingAColumnSortsAndClickingItAgainReverses) {
     EXPECT_EQ(view->Model().FirstSelected(), QStringLiteral("b.png"));
 }
 
+TEST_F(FolderViewFormTest, TheDetailsListShowsItsColumnHeadersAndAClickOnOneSorts) {
+    const QString longName = QStringLiteral("a picture with a rather long name, 2024-06-01.png");
+    folder = MakeFolder(QStringLiteral("Pics"), {QStringLiteral("b.png"), longName});
+    QFile bigger(JoinPath(folder, QStringLiteral("b.png")));
+    ASSERT_TRUE(bigger.open(QIODevice::Append));
+    bigger.write(QByteArray(4000, '\0'));
+    bigger.close();
+    view = Open(folder);
+    view->FloatView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    QTreeView* list = view->DetailsView();
+    QHeaderView* header = list->header();
+    ASSERT_TRUE(header->isVisible());
+    EXPECT_GT(header->height(), header->fontMetrics().height());
+    const QStringList captions{QStringLiteral("Name"), QStringLiteral("Size"),
+                               QStringLiteral("Type"), QStringLiteral("Modified"),
+                               QStringLiteral("Approx. Dimensions")};
+    for (int column = 0; column < captions.size(); ++column) {
+        EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
+        // Wide enough for the caption and for every text shown in the column.
+        EXPECT_GE(list->columnWidth(column), header->sectionSizeHint(column)) << column;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QString text = list->model()->index(row, column).data().toString();
+            const int icon = column == FolderListModel::NameColumn
+                                 ? list->style()->pixelMetric(QStyle::PM_SmallIconSize)
+                                 : 0;
+            EXPECT_GE(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text) + icon)
+                << text.toStdString();
+        }
+        EXPECT_GE(list->columnWidth(column), FolderListModel::ColumnWidth(column)) << column;
+    }
+    // A click on the "Size" caption sorts by size, a second click reverses.
+    const auto clickCaption = [&](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    clickCaption(FolderListModel::SizeColumn);
+    EXPECT_EQ(ListOrder(), (QStringList{longName, QStringLiteral("b.png")}));
+    EXPECT_TRUE(view->SortAscending());
+    clickCaption(FolderListModel::SizeColumn);
+    EXPECT_EQ(ListOrder(), (QStringList{QStringLiteral("b.png"), longName}));
+    EXPECT_FALSE(view->SortAscending());
+}
+
+TEST_F(FolderViewFormTest, EveryRowHasItsTypesIconAndTheIconStylesShowWholeNames) {
+    // Sorted first, so it is the shown image: a real PNG.
+    const QString longName = QStringLiteral("a picture with a rather long name, 2024-06-01.png");
+    folder = MakeFolder(QStringLiteral("Pics"),
+                        {QStringLiteral("a.png"), QStringLiteral("b.jpg"), QStringLiteral("c.gif"),
+                         QStringLiteral("d.bmp"), longName});
+    view = Open(folder);
+    view->FloatView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const QAbstractItemModel* rows = view->DetailsView()->model();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        EXPECT_FALSE(rows->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull())
+            << rows->index(row, 0).data().toString().toStdString();
+    const int longRow = view->Model().ListModel().RowOf(longName);
+    ASSERT_GE(longRow, 0);
+    using Style = TFolderViewForm::ListStyle;
+    for (Style style : {Style::List, Style::SmallIcon}) {
+        view->SetListStyle(style);
+        QListView* icons = view->IconsView();
+        icons->doItemsLayout();
+        const QRect rect = icons->visualRect(icons->model()->index(longRow, 0));
+        EXPECT_GE(rect.width(), icons->fontMetrics().horizontalAdvance(longName)) << int(style);
+    }
+}
+
 TEST_F(FolderViewFormTest, FloatingAgainScrollsTheSelectedRowIntoView) {
     QStringList names;
     for (int i = 0; i < 60; ++i)
@@ -186,6 +260,42 @@ TEST_F(FolderViewFormTest, RenamingInPlaceKeepsTheExtension) {
               QStringLiteral("The file extension must match previous file extension."));
     EXPECT_TRUE(QFile::exists(JoinPath(folder, QStringLiteral("b.png"))));
     EXPECT_EQ(ListOrder().at(1), QStringLiteral("b.png"));
+}
+
+TEST_F(FolderViewFormTest, KeysTypedIntoTheInPlaceEditorStayThere) {
+    OpenSample();
+    view->FloatView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    QApplication::setActiveWindow(view);
+    ClickRow(0);
+    QTreeView* list = view->DetailsView();
+    list->edit(list->model()->index(0, 0));
+    ASSERT_TRUE(WaitFor([] { return IsTextEntry(QApplication::focusWidget()); }));
+    QWidget* editor = QApplication::focusWidget();
+    // Any window opened by a key (the rename dialog for Ctrl+Enter) is noted and closed.
+    QStringList opened;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&opened] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened << dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    // Enter ends the edit (the same name renames nothing); with Ctrl it is no rename command.
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    QTest::qWait(50);
+    poll.stop();
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(view->Model().SelectedFiles(), QStringList{QStringLiteral("a.png")});
+    EXPECT_EQ(ListOrder(), (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png"),
+                                        QStringLiteral("c.png")}));
+    EXPECT_TRUE(Form().FileClipboard().Paths().isEmpty());
 }
 
 TEST_F(FolderViewFormTest, ClosingAFloatingWindowAsksUnlessItIsClosedByCommand) {

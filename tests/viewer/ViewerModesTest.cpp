@@ -2,6 +2,7 @@
 // Zoom commands in the window, full screen with its control choices, and the slide show.
 #include "ViewerFixture.h"
 
+#include "folderview/FileClipboard.h"
 #include "viewer/ControlVisibility.h"
 #include "viewer/ImageBox.h"
 #include "viewer/SlideShowState.h"
@@ -22,6 +23,13 @@ class ViewerModesTest : public ViewerFixture {
 protected:
     QAction* Item(const char* name) {
         return Form().findChild<QAction*>(QString::fromLatin1(name));
+    }
+    // The File menu's delete command (the folder views' menus have a "Delete1" of their own).
+    QAction* FileDelete() {
+        for (QAction* item : Form().menuBar()->actions().first()->menu()->actions())
+            if (item->text() == QStringLiteral("Delete Image(s) [Del]"))
+                return item;
+        return nullptr;
     }
     bool MenuShown() { return !Form().menuBar()->isHidden(); }
     bool StatusShown() { return Form().statusBar()->height() > 0; }
@@ -213,14 +221,14 @@ TEST_F(ViewerModesTest, AReverseShowStartsAtTheLastImageAndWrapsToIt) {
 TEST_F(ViewerModesTest, PauseStopsTheTimerAndReleasesTheCommands) {
     OpenImages({QStringLiteral("a.png"), QStringLiteral("b.png")});
     Form().StartSlideShow();
-    EXPECT_FALSE(Item("Delete1")->isEnabled());
+    EXPECT_FALSE(FileDelete()->isEnabled());
     EXPECT_TRUE(Form().CursorHidden());
     Key(Qt::Key_P);
     EXPECT_TRUE(Form().SlideShowActive());
     EXPECT_FALSE(Form().SlideShowTimer()->isActive());
     EXPECT_EQ(Item("PauseHoldH1")->text(), QStringLiteral("Continue Silde Show [P]"));
     EXPECT_FALSE(Form().CursorHidden());
-    EXPECT_TRUE(Item("Delete1")->isEnabled());
+    EXPECT_TRUE(FileDelete()->isEnabled());
     Key(Qt::Key_P);
     EXPECT_TRUE(Form().SlideShowTimer()->isActive());
     EXPECT_EQ(Item("PauseHoldH1")->text(), QStringLiteral("Pause Silde Show [P]"));
@@ -289,15 +297,34 @@ TEST_F(ViewerModesTest, TheFilmstripsRememberedTabComesBackOnceOnly) {
 }
 
 TEST_F(ViewerModesTest, KeysTypedIntoTheZoomBoxStayThere) {
-    const TFolderViewForm* view = OpenImages({QStringLiteral("a.png"), QStringLiteral("b.png")});
-    QLineEdit* edit = Form().CmbZoomPercent()->lineEdit();
-    edit->setFocus();
+    TFolderViewForm* view = OpenImages({QStringLiteral("a.png"), QStringLiteral("b.png")});
+    QComboBox* box = Form().CmbZoomPercent();
     QApplication::setActiveWindow(&Form());
-    for (int key : {Qt::Key_S, Qt::Key_Delete, Qt::Key_Right, Qt::Key_Space})
-        QTest::keyClick(edit, Qt::Key(key));
+    box->setFocus();
+    // Keys go where the application delivers them: to the control with the focus, which for an
+    // editable combo box is the box itself (it hands them to its line).
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == box || focus == box->lineEdit());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier},
+                {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},
+                {Qt::Key_S, Qt::NoModifier},      {Qt::Key_Right, Qt::NoModifier},
+                {Qt::Key_Space, Qt::NoModifier},  {Qt::Key_F5, Qt::ShiftModifier}};
+    for (const auto& typed : keys)
+        QTest::keyClick(focus, typed.key, typed.modifiers);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(Form().SlideShowActive());
     EXPECT_EQ(Shown(), QStringLiteral("a.png"));
-    EXPECT_TRUE(QFileInfo::exists(JoinPath(view->FolderPath(), QStringLiteral("a.png"))));
+    EXPECT_EQ(view->Model().SelectionCount(), 1);
+    EXPECT_TRUE(Form().FileClipboard().Paths().isEmpty());
+    for (const char* name : {"a.png", "b.png"})
+        EXPECT_TRUE(QFileInfo::exists(JoinPath(view->FolderPath(), QString::fromLatin1(name))))
+            << name;
+    // Back on the key-grab field the same keys are commands again.
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->Model().SelectionCount(), 2);
 }
 
 TEST_F(ViewerModesTest, HintsGoToTheFirstStatusPanelAndLeaveTheImageText) {
