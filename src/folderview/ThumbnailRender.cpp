@@ -4,10 +4,12 @@
 #include "folderview/BitmapCache.h"
 #include "imaging/AppError.h"
 #include "imaging/Bitmap.h"
+#include "imaging/ColourProfile.h"
 #include "imaging/ExifThumbnail.h"
 #include "imaging/GenUtilUnit.h"
 #include "imaging/ImageFormats.h"
 #include "imaging/JpegImage.h"
+#include "imaging/Orientation.h"
 #include "imaging/Picture.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/PictureTransforms.h"
@@ -75,7 +77,8 @@ QImage TileFromImage(const QImage& image, QSize geometry) {
 QSize HeaderSize(const QString& path, bool isJpeg) {
     if (isJpeg) {
         const std::optional<EmbeddedThumbnail> preamble = ReadEmbeddedThumbnail(path);
-        return preamble ? preamble->pictureSize : QSize();
+        return preamble ? Orientation::FromExif(preamble->orientation).Apply(preamble->pictureSize)
+                        : QSize();
     }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -119,10 +122,12 @@ std::optional<RenderedTile> FromExifThumbnail(const QString& path) {
         if (std::max(size.width(), size.height()) < ThumbSize ||
             !SameShape(size, embedded->pictureSize))
             return std::nullopt;
-        const QImage& image = thumbnail.Image();
-        return RenderedTile{TileFromImage(image, GeometrySize(true, embedded->pictureSize)),
-                            ApproxJpegDimensionText(embedded->pictureSize),
-                            TileSource::EmbeddedExif};
+        // The thumbnail is stored as the picture is: turned upright as the picture's tag says.
+        const Orientation turn = Orientation::FromExif(embedded->orientation);
+        const QImage image = turn.Apply(thumbnail.DisplayImage());
+        const QSize upright = turn.Apply(embedded->pictureSize);
+        return RenderedTile{TileFromImage(image, GeometrySize(true, upright)),
+                            ApproxJpegDimensionText(upright), TileSource::EmbeddedExif};
     } catch (const AppError&) {
         return std::nullopt; // a damaged thumbnail: the picture itself is decoded
     }
@@ -137,12 +142,12 @@ QImage NormalThumbnailPicture(const TJPEGImage& jpeg) {
         return std::max(size.width(), size.height());
     };
     if (longer(divisor) >= TSharedThumbnails::NormalSize || divisor == 1)
-        return jpeg.Image();
+        return jpeg.DisplayImage();
     while (divisor > 1 && longer(divisor) < TSharedThumbnails::NormalSize)
         divisor /= 2;
     TJPEGImage finer(jpeg);
     finer.SetScale(divisor);
-    return finer.Image();
+    return finer.DisplayImage();
 }
 
 RenderedTile Decode(const QString& path, const QFileInfo& info, const TSharedThumbnails& store,
@@ -166,7 +171,7 @@ RenderedTile Decode(const QString& path, const QFileInfo& info, const TSharedThu
         if (isJpeg)
             store.StoreNormal(info, NormalThumbnailPicture(jpegReceiver), jpegReceiver.FullSize());
         else
-            store.StoreNormal(info, graphic->ToImage(), QSize(graphic->Width(), graphic->Height()));
+            store.StoreNormal(info, DisplayPixels(*graphic), graphic->DeclaredSize());
     }
     return RenderedTile{tile, dimensions, TileSource::Decoded};
 }

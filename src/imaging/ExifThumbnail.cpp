@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/ExifThumbnail.h"
 
+#include "imaging/PhotoMetadata.h"
+
 #include <QFile>
 #include <QIODevice>
 
@@ -102,6 +104,7 @@ std::optional<EmbeddedThumbnail> ReadEmbeddedThumbnail(QIODevice& device) {
     if (!ReadBytes(device, soi, 2) || quint8(soi[0]) != 0xFF || quint8(soi[1]) != 0xD8)
         return std::nullopt;
     QByteArray thumbnail;
+    int orientation = 1;
     while (true) {
         char byte = 0;
         if (!ReadBytes(device, &byte, 1) || quint8(byte) != 0xFF)
@@ -130,14 +133,16 @@ std::optional<EmbeddedThumbnail> ReadEmbeddedThumbnail(QIODevice& device) {
             const int width = quint8(frame[3]) << 8 | quint8(frame[4]);
             if (width <= 0 || height <= 0)
                 return std::nullopt;
-            return EmbeddedThumbnail{thumbnail, QSize(width, height)};
+            return EmbeddedThumbnail{thumbnail, QSize(width, height), orientation};
         }
         if (marker == 0xE1 && thumbnail.isEmpty()) {
             const QByteArray payload = device.read(length);
             if (payload.size() != length)
                 return std::nullopt;
-            if (payload.startsWith(QByteArray("Exif\0\0", 6)))
+            if (payload.startsWith(QByteArray("Exif\0\0", 6))) {
                 thumbnail = ExifTiffThumbnail(payload.mid(6));
+                orientation = ReadExifOrientation(QByteArrayView(payload).mid(6)).ExifValue();
+            }
             continue;
         }
         if (!device.seek(device.pos() + length))

@@ -14,6 +14,7 @@ class QIODevice;
 struct EmbeddedThumbnail {
     QByteArray jpeg;   // the thumbnail's compressed bytes; empty when the file has none
     QSize pictureSize; // the picture's size as stored (before any EXIF orientation)
+    int orientation = 1; // the EXIF Orientation tag (1 when missing or damaged)
 };
 
 // Nothing when the file is not a JPEG or is damaged before its frame header. Safe on any
