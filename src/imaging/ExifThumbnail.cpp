@@ -141,7 +141,7 @@ std::optional<EmbeddedThumbnail> ReadEmbeddedThumbnail(QIODevice& device) {
                 return std::nullopt;
             if (payload.startsWith(QByteArray("Exif\0\0", 6))) {
                 thumbnail = ExifTiffThumbnail(payload.mid(6));
-                orientation = ReadExifOrientation(QByteArrayView(payload).mid(6)).ExifValue();
+                orientation = ReadExifOrientation(payload.mid(6)).ExifValue();
             }
             continue;
         }

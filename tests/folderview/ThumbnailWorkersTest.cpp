@@ -5,6 +5,7 @@
 #include "folderview/BitmapCache.h"
 #include "folderview/LoadSlice.h"
 #include "folderview/ThumbnailPool.h"
+#include "folderview/ThumbnailRender.h"
 #include "imaging/Bitmap.h"
 #include "imaging/GenUtilUnit.h"
 #include "imaging/ImageFormats.h"
@@ -12,6 +13,7 @@
 #include "imaging/Picture.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/PictureSaving.h"
+#include "imaging/SharedThumbnails.h"
 #include "imaging/PictureTransforms.h"
 
 #include <QDeadlineTimer>
