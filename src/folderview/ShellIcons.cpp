@@ -8,19 +8,29 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <functional>
 
 namespace {
 
-// A white page with a folded corner, holding a small landscape for an image file: the fallback
-// icon of a file when the desktop has no icon theme that knows its type.
-QIcon DrawnFileIcon(bool picture) {
+// An icon drawn at 16 and 32 pixels; `draw` paints on a 16-unit grid of `unit` pixels.
+QIcon DrawnIcon(const std::function<void(QPainter&, qreal unit)>& draw) {
     QIcon icon;
     for (const int size : {16, 32}) {
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal unit = size / 16.0;
+        draw(painter, size / 16.0);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+// A white page with a folded corner, holding a small landscape for an image file: the fallback
+// icon of a file when the desktop has no icon theme that knows its type.
+QIcon DrawnFileIcon(bool picture) {
+    return DrawnIcon([picture](QPainter& painter, qreal unit) {
         const QRectF page(2 * unit, 1 * unit, 12 * unit, 14 * unit);
         const qreal fold = 4 * unit;
         QPainterPath outline;
@@ -33,11 +43,8 @@ QIcon DrawnFileIcon(bool picture) {
         painter.setPen(QPen(QColor(96, 96, 96), unit * 0.8));
         painter.setBrush(Qt::white);
         painter.drawPath(outline);
-        if (!picture) {
-            painter.end();
-            icon.addPixmap(QPixmap::fromImage(image));
-            continue;
-        }
+        if (!picture)
+            return;
         const QRectF scene(4 * unit, 6 * unit, 8 * unit, 7 * unit);
         painter.setPen(Qt::NoPen);
         painter.fillRect(scene, QColor(110, 170, 230));
@@ -53,30 +60,18 @@ QIcon DrawnFileIcon(bool picture) {
         painter.setBrush(QColor(250, 210, 60));
         painter.drawEllipse(QPointF(scene.right() - 1.8 * unit, scene.top() + 1.6 * unit),
                             1.1 * unit, 1.1 * unit);
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
+    });
 }
 
 // A tan folder with a tab: the fallback icon of a folder.
 QIcon DrawnFolderIcon() {
-    QIcon icon;
-    for (const int size : {16, 32}) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal unit = size / 16.0;
+    return DrawnIcon([](QPainter& painter, qreal unit) {
         painter.setPen(QPen(QColor(150, 110, 40), unit * 0.8));
         painter.setBrush(QColor(225, 185, 100));
         painter.drawRect(QRectF(1.5 * unit, 2.5 * unit, 6 * unit, 3 * unit));
         painter.setBrush(QColor(240, 205, 120));
         painter.drawRect(QRectF(1.5 * unit, 4.5 * unit, 13 * unit, 9 * unit));
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
+    });
 }
 
 // The desktop theme's icon for the file's type, else its generic image icon, else a drawn one;
