@@ -242,6 +242,11 @@ bool TSharedThumbnails::StoreFailure(const QFileInfo& file) const {
     return Write(Flavour::Fail, file, empty, QSize());
 }
 
+namespace {
+// Qt maps a PNG writer's quality 0..100 onto zlib's levels 9..0; 80 gives level 1.
+constexpr int PngFastestCompression = 80;
+} // namespace
+
 bool TSharedThumbnails::Write(Flavour flavour, const QFileInfo& file, const QImage& image,
                               QSize sourceSize) const {
     if (!MayStore(file))
@@ -267,6 +272,9 @@ bool TSharedThumbnails::Write(Flavour flavour, const QFileInfo& file, const QIma
         return false;
     out.setPermissions(OwnerOnlyFile);
     QImageWriter writer(&out, "png");
+    // zlib's fastest level: a thumbnail is written once per file and read often, and at this
+    // size the stronger levels save little space for several times the time.
+    writer.setQuality(PngFastestCompression);
     if (!writer.write(tagged) || !out.flush())
         return false;
     out.close();
