@@ -148,27 +148,30 @@ void FolderListModel::AppendRow(const QString& name, qint64 size, const QDateTim
 }
 
 void FolderListModel::AppendRows(const QList<NewRow>& rows) {
+    // A name gets its row number as it is found fresh (one lookup a row); the rows themselves
+    // go in between the begin and end of the insertion, as views expect.
+    const int first = static_cast<int>(order_.size());
+    rowNumbers_.reserve(rowNumbers_.size() + rows.size());
     QList<const NewRow*> fresh;
     fresh.reserve(rows.size());
-    QSet<QString> seen;
-    for (const NewRow& row : rows)
-        if (!rows_.contains(row.name) && !seen.contains(row.name)) {
-            seen.insert(row.name);
-            fresh.append(&row);
-        }
+    for (const NewRow& row : rows) {
+        const qsizetype before = rowNumbers_.size();
+        int& number = rowNumbers_[row.name];
+        if (rowNumbers_.size() == before)
+            continue; // a row of that name is there already
+        number = first + static_cast<int>(fresh.size());
+        fresh.append(&row);
+    }
     if (fresh.isEmpty())
         return;
-    const int first = static_cast<int>(order_.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(fresh.size()) - 1);
     order_.reserve(order_.size() + fresh.size());
     rows_.reserve(rows_.size() + fresh.size());
-    rowNumbers_.reserve(rowNumbers_.size() + fresh.size());
     for (const NewRow* row : std::as_const(fresh)) {
         FileRow added;
         added.size = row->size;
         added.modified = row->modified;
         added.icon = row->icon;
-        rowNumbers_.insert(row->name, static_cast<int>(order_.size()));
         order_.append(row->name);
         rows_.insert(row->name, added);
     }

@@ -64,12 +64,12 @@ void TFolderModel::OpenFolder(const QString& path) {
     QString toSelect;
     int done = 0;
     int shownPercent = 0;
+    imageFiles_.Reserve(imageFiles_.Count() + count);
     for (const DiskImageFile& file : files) {
         if (!imageFiles_.Append(file.name))
             continue;
         totalBytes_ += file.size;
-        rows.append({file.name, file.size, file.modified,
-                     ShellIconIndex(JoinPath(folderPath_, file.name))});
+        rows.append({file.name, file.size, file.modified, IconIndexWhileListing(file.name)});
         try {
             cache_->AddDefaultThumbnail();
         } catch (const AppError&) {
@@ -100,6 +100,19 @@ void TFolderModel::OpenFolder(const QString& path) {
     changes_->Watch(folderPath_);
     if (cacheError)
         std::rethrow_exception(cacheError);
+}
+
+int TFolderModel::IconIndexWhileListing(const QString& name) {
+    // An icon file has a picture of its own; every other kind shares its extension's icon.
+    const bool sameKind = !listingExtension_.isEmpty() &&
+                          listingExtension_ != QStringLiteral(".ico") &&
+                          name.endsWith(listingExtension_, Qt::CaseInsensitive) &&
+                          name.lastIndexOf(QLatin1Char('.')) == name.size() - listingExtension_.size();
+    if (sameKind)
+        return listingIcon_;
+    listingExtension_ = ExtractExtension(name);
+    listingIcon_ = ShellIconIndex(JoinPath(folderPath_, name));
+    return listingIcon_;
 }
 
 void TFolderModel::SetFolderPath(const QString& path) {

@@ -146,6 +146,9 @@ public:
     void UpdateStatus();
     FolderStatus Status() const;
     int ShellIconIndex(const QString& path) { return icons_.ShellIconIndex(path); }
+    // The icon of `name` in the folder, for a listing in which most names share an extension:
+    // the last name's icon serves as long as the extension is the same.
+    int IconIndexWhileListing(const QString& name);
     const TShellIcons& ShellIcons() const { return icons_; }
 
     // --- thumbnails (the loader) ---
@@ -196,6 +199,8 @@ private:
     TNameList selectedFiles_;
     TNameList loadedFiles_;
     TShellIcons icons_;
+    QString listingExtension_; // the extension IconIndexWhileListing last looked up, and its icon
+    int listingIcon_ = -1;
     FolderListModel* listModel_; // child object
     std::unique_ptr<TThumbnailCacheMgr> cache_;
     TFolderChangeHandler* changes_; // child object

@@ -2,11 +2,19 @@
 #include "folderview/NameList.h"
 
 bool TNameList::Append(const QString& name) {
-    if (positions_.contains(name))
+    // One lookup: the slot is made when absent, which the grown count shows.
+    const qsizetype before = positions_.size();
+    int& position = positions_[name];
+    if (positions_.size() == before)
         return false;
-    positions_.insert(name, static_cast<int>(names_.size()));
+    position = static_cast<int>(names_.size());
     names_.append(name);
     return true;
+}
+
+void TNameList::Reserve(qsizetype count) {
+    names_.reserve(count);
+    positions_.reserve(count);
 }
 
 bool TNameList::Remove(const QString& name) {

@@ -19,6 +19,8 @@ public:
 
     // Appends `name` unless present; false when it was.
     bool Append(const QString& name);
+    // Makes room for `count` names in all, so a long listing appends without regrowing.
+    void Reserve(qsizetype count);
     // Removes `name` when present; false when it was not.
     bool Remove(const QString& name);
     void RemoveAt(int index);

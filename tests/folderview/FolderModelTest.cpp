@@ -259,4 +259,21 @@ TEST_F(FolderModelTest, IconsAreSharedPerExtensionExceptForIconFiles) {
     EXPECT_EQ(icons.ShellIconList().size(), 4);
 }
 
+TEST_F(FolderModelTest, ListedRowsGetTheIconOfTheirKindAndIconFilesTheirOwn) {
+    // Runs of one extension (in either letter case) share an icon; each icon file has its own,
+    // also right after another one.
+    MakeFiles({QStringLiteral("a.jpg"), QStringLiteral("b.JPG"), QStringLiteral("c.ico"),
+               QStringLiteral("d.ico"), QStringLiteral("e.jpg"), QStringLiteral("f.png")});
+    OpenFolder();
+    const FolderListModel& rows = model->ListModel();
+    const auto icon = [&](const char* name) { return rows.Find(QString::fromLatin1(name))->icon; };
+    EXPECT_EQ(icon("b.JPG"), icon("a.jpg"));
+    EXPECT_EQ(icon("e.jpg"), icon("a.jpg"));
+    EXPECT_NE(icon("c.ico"), icon("d.ico"));
+    EXPECT_NE(icon("c.ico"), icon("a.jpg"));
+    EXPECT_NE(icon("f.png"), icon("a.jpg"));
+    EXPECT_NE(icon("f.png"), icon("d.ico"));
+    EXPECT_EQ(model->ShellIcons().ShellIconList().size(), 4);
+}
+
 } // namespace
