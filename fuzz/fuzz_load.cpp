@@ -24,8 +24,10 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-constexpr const char* Extensions[] = {".jpg", ".jpeg", ".bmp", ".ico", ".png",
-                                      ".wmf", ".emf",  ".gif", ".pcx"};
+// New kinds go at the end, so that a kept input's first byte still picks its extension.
+constexpr const char* Extensions[] = {".jpg", ".jpeg", ".bmp",  ".ico",  ".png",
+                                      ".wmf", ".emf",  ".gif",  ".pcx",  ".webp",
+                                      ".tif", ".tiff", ".heic", ".heif", ".avif"};
 
 const QString& InputFolder() {
     static QTemporaryDir folder;

@@ -11,7 +11,7 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 targets=(fuzz_bmp fuzz_ico fuzz_gif fuzz_pcx fuzz_wmf fuzz_emf fuzz_exif fuzz_load)
 # The supported extensions in the order fuzz_load picks them by its first input byte.
-load_extensions=(jpg jpeg bmp ico png wmf emf gif pcx)
+load_extensions=(jpg jpeg bmp ico png wmf emf gif pcx webp tif tiff heic heif avif)
 
 # clang and its fuzzer and sanitizer runtimes.
 if ! command -v clang++ >/dev/null || ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null |
@@ -29,7 +29,8 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
-# Seed inputs per target: the files of its kinds from the samples and the regression folder.
+# Seed inputs per target: the files of its kinds from the samples and the regression folder
+# (and, for the whole loading path, small pictures of the kinds the samples lack, in fuzz/seeds/).
 work="$build/fuzz-work"
 findings="$build/findings"
 rm -rf "$work"
@@ -56,7 +57,8 @@ seed fuzz_exif jpg jpeg
 mkdir -p "$work/fuzz_load/seeds"
 for i in "${!load_extensions[@]}"; do
     for file in "$root"/samples/*."${load_extensions[$i]}" \
-        "$root"/tests/data/regress/*."${load_extensions[$i]}"; do
+        "$root"/tests/data/regress/*."${load_extensions[$i]}" \
+        "$root"/fuzz/seeds/*."${load_extensions[$i]}"; do
         [ -f "$file" ] || continue
         { printf "\\$(printf '%03o' "$i")"; cat "$file"; } >"$work/fuzz_load/seeds/$i-$(basename "$file")"
     done
