@@ -172,6 +172,28 @@ TEST_F(ThumbnailRenderTest, AnExifThumbnailOfThePicturesShapeIsUsed) {
     }
 }
 
+TEST_F(ThumbnailRenderTest, AnExifThumbnailIsTurnedUprightAsThePicturesTagSays) {
+    // A phone's portrait photo: stored landscape, tagged "turn a quarter clockwise"; its
+    // thumbnail is stored as the picture is, green on the left and blue on the right.
+    QImage thumbnail(160, 120, QImage::Format_RGB32);
+    thumbnail.fill(Qt::green);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 80; x < 160; ++x)
+            thumbnail.setPixelColor(x, y, Qt::blue);
+    const QString path =
+        Write(QStringLiteral("portrait.jpg"),
+              WithExifThumbnail(SolidJpeg(QSize(1600, 1200), Qt::red), EncodeJpeg(thumbnail),
+                                true, 6));
+    const RenderedTile rendered = Render(path);
+    EXPECT_EQ(rendered.source, TileSource::EmbeddedExif);
+    EXPECT_EQ(rendered.dimensionText, QStringLiteral("1200x1600"));
+    // Upright it is 57 x 76: the left becomes the top, and the tile's sides stay black.
+    EXPECT_TRUE(Near(rendered.tile.pixelColor(38, 10), Qt::green));
+    EXPECT_TRUE(Near(rendered.tile.pixelColor(38, 66), Qt::blue));
+    EXPECT_EQ(rendered.tile.pixelColor(3, 38), QColor(Qt::black));
+    EXPECT_EQ(rendered.tile.pixelColor(72, 38), QColor(Qt::black));
+}
+
 TEST_F(ThumbnailRenderTest, AnExifThumbnailOfAnotherShapeOrTooSmallIsIgnored) {
     const struct {
         const char* what;

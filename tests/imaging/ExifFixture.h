@@ -32,12 +32,13 @@ inline void AppendEntry(QByteArray& out, quint16 tag, quint16 type, quint32 valu
 }
 
 // The TIFF block: IFD0 with an orientation entry, IFD1 pointing at `thumbnail`.
-inline QByteArray ExifTiff(const QByteArray& thumbnail, bool little = true) {
+inline QByteArray ExifTiff(const QByteArray& thumbnail, bool little = true,
+                           quint16 orientation = 1) {
     QByteArray tiff = little ? QByteArray("II*\0", 4) : QByteArray("MM\0*", 4);
     AppendNumber(tiff, 8, 4, little);
     const quint32 ifd1 = 8 + 2 + 12 + 4;
     AppendNumber(tiff, 1, 2, little);
-    AppendEntry(tiff, 0x0112, 3, 1, little);
+    AppendEntry(tiff, 0x0112, 3, orientation, little);
     AppendNumber(tiff, ifd1, 4, little);
     const quint32 data = ifd1 + 2 + 2 * 12 + 4;
     AppendNumber(tiff, 2, 2, little);
@@ -55,8 +56,9 @@ inline QByteArray SolidJpeg(QSize size, QColor colour) {
 
 // `picture` with an APP1 "Exif" segment carrying `thumbnail`, right after the start marker.
 inline QByteArray WithExifThumbnail(const QByteArray& picture, const QByteArray& thumbnail,
-                                    bool little = true) {
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + ExifTiff(thumbnail, little);
+                                    bool little = true, quint16 orientation = 1) {
+    const QByteArray payload =
+        QByteArray("Exif\0\0", 6) + ExifTiff(thumbnail, little, orientation);
     QByteArray segment("\xFF\xE1", 2);
     AppendNumber(segment, quint32(payload.size() + 2), 2, false);
     return picture.left(2) + segment + payload + picture.mid(2);
