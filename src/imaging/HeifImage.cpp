@@ -90,6 +90,19 @@ Handle ThumbnailFor(const heif_image_handle* primary, QSize declared, QSize cove
 }
 
 // Decodes an image of the file into 8-bit RGB(A) pixels, transformations applied.
+// The primary image's ICC profile (its thumbnails share its colours), empty when it has none
+// or only coded colour parameters, which for photographs mean sRGB or near it.
+QByteArray IccProfileOf(const heif_image_handle* handle) {
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC)
+        return QByteArray();
+    QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), Qt::Uninitialized);
+    if (icc.isEmpty() ||
+        heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+        return QByteArray();
+    return icc;
+}
+
 QImage DecodeHandle(const heif_image_handle* handle, const QString& what) {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
@@ -141,6 +154,7 @@ TReadOnlyRaster::Decoded TLibheifImage::Decode(const QByteArray& data, QSize box
 
     Decoded decoded;
     decoded.declared = declared;
+    decoded.iccProfile = IccProfileOf(rawPrimary);
     if (box.isValid()) {
         const Handle thumbnail =
             ThumbnailFor(rawPrimary, declared, CoveredSizeForBox(declared, box));

@@ -156,6 +156,28 @@ Orientation ReadExifOrientation(QByteArrayView tiffData) {
     }
 }
 
+namespace {
+
+QByteArray IccProfileOf(Exiv2::Image& image) {
+    if (!image.iccProfileDefined())
+        return QByteArray();
+    const Exiv2::DataBuf* icc = image.iccProfile();
+    return QByteArray(reinterpret_cast<const char*>(icc->pData_), icc->size_);
+}
+
+} // namespace
+
+QByteArray ReadIccProfile(const QByteArray& file) {
+    PrepareExiv2();
+    try {
+        auto image = Exiv2::ImageFactory::open(Bytes(file), long(file.size()));
+        image->readMetadata();
+        return IccProfileOf(*image);
+    } catch (const std::exception&) {
+        return QByteArray(); // unreadable metadata: the pixels are shown as stored
+    }
+}
+
 std::shared_ptr<const PhotoMetadata> ReadPngMetadata(const QByteArray& file) {
     PrepareExiv2();
     auto metadata = std::make_shared<PhotoMetadata>();
@@ -167,12 +189,8 @@ std::shared_ptr<const PhotoMetadata> ReadPngMetadata(const QByteArray& file) {
         found = !image->exifData().empty() || !image->xmpData().empty() ||
                 !image->iptcData().empty() || !image->comment().empty();
         metadata->orientation = OrientationOf(image->exifData());
-        if (image->iccProfileDefined()) {
-            const Exiv2::DataBuf* icc = image->iccProfile();
-            metadata->iccProfile =
-                QByteArray(reinterpret_cast<const char*>(icc->pData_), icc->size_);
-            found = true;
-        }
+        metadata->iccProfile = IccProfileOf(*image);
+        found = found || !metadata->iccProfile.isEmpty();
     } catch (const std::exception&) {
         // unreadable metadata: the pixels are shown as stored
     }

@@ -30,6 +30,10 @@ Orientation ReadExifOrientation(QByteArrayView tiffData);
 // none. A damaged block is ignored; never throws.
 std::shared_ptr<const PhotoMetadata> ReadPngMetadata(const QByteArray& file);
 
+// The colour profile embedded in a picture file of any kind the metadata library reads (TIFF,
+// WebP among them), empty when there is none or it cannot be read; never throws.
+QByteArray ReadIccProfile(const QByteArray& file);
+
 // `encoded` (a complete JPEG or PNG file of `kind`, made from the photograph's pixels as they
 // are now, upright, `size` pixels) with the metadata of the photograph's file put in: EXIF with
 // Orientation 1, the new pixel dimensions and no embedded thumbnail, XMP with the same

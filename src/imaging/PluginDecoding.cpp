@@ -3,9 +3,11 @@
 
 #include "imaging/AppError.h"
 #include "imaging/Graphic.h"
+#include "imaging/PhotoMetadata.h"
 #include "imaging/ReadOnlyRaster.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 
 namespace {
@@ -49,5 +51,10 @@ PluginPicture ReadThroughPlugin(const QByteArray& data, const char* format, cons
     }
     if (!reader.read(&picture.image))
         throw Fault(what, reader.errorString());
+    // The metadata library reads every profile; the plug-in keeps only those Qt can model
+    // (matrix profiles), so it is asked only when the library found none.
+    picture.iccProfile = ReadIccProfile(data);
+    if (picture.iccProfile.isEmpty())
+        picture.iccProfile = picture.image.colorSpace().iccProfile();
     return picture;
 }

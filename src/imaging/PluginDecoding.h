@@ -16,6 +16,7 @@ struct PluginPicture {
     QSize declared;
     int frameCount = 1; // pictures in the file (frames of an animation, pages of a TIFF)
     int loopCount = 0;  // as QImageReader reports it: -1 forever, 0 once, n repeats
+    QByteArray iccProfile; // the embedded colour profile of the pixels, empty when none
 };
 
 // Reads the first picture of `data` with the plug-in for `format` ("webp", "tiff"). The

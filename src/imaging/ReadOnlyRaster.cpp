@@ -3,8 +3,10 @@
 
 #include "imaging/AppError.h"
 #include "imaging/Bitmap.h"
+#include "imaging/ColourProfile.h"
 #include "imaging/PictureLoading.h"
 
+#include <QColorSpace>
 #include <QPainter>
 
 QSize CoveredSizeForBox(QSize declared, QSize box) {
@@ -30,6 +32,12 @@ void TReadOnlyRaster::Load(const QByteArray& data, QSize box) {
         decoded.image.height() > covered.height())
         decoded.image =
             decoded.image.scaled(covered, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // These kinds are never written back, so their pixels are kept in sRGB from the start:
+    // everything that shows or hands them on, and a save as another kind, gets screen colours.
+    if (!decoded.iccProfile.isEmpty()) {
+        ConvertToSrgb(decoded.image, decoded.iccProfile);
+        decoded.image.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    }
     // One pixel format for drawing and showing, so ToImage needs no copy.
     const QImage::Format format = decoded.image.hasAlphaChannel()
                                       ? QImage::Format_ARGB32_Premultiplied

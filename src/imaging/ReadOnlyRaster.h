@@ -31,6 +31,7 @@ protected:
     struct Decoded {
         QImage image;
         QSize declared; // the file's own size
+        QByteArray iccProfile; // the colours of `image` when not sRGB
     };
     // Decodes `data`; with a valid `box` the pixels may be smaller, as long as they cover the
     // declared size fitted into the box. Throws AppError naming what is wrong.

@@ -9,5 +9,5 @@ std::unique_ptr<TGraphic> TTiffImage::Clone() const {
 
 TReadOnlyRaster::Decoded TTiffImage::Decode(const QByteArray& data, QSize box) {
     PluginPicture picture = ReadThroughPlugin(data, "tiff", QStringLiteral("TIFF image"), box);
-    return {std::move(picture.image), picture.declared};
+    return {std::move(picture.image), picture.declared, std::move(picture.iccProfile)};
 }

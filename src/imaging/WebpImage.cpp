@@ -98,7 +98,7 @@ TReadOnlyRaster::Decoded TWebPImage::Decode(const QByteArray& data, QSize box) {
     loopCount_ = picture.loopCount;
     if (frameCount_ > 1 && !box.isValid())
         animationBytes_ = data;
-    return {std::move(picture.image), picture.declared};
+    return {std::move(picture.image), picture.declared, std::move(picture.iccProfile)};
 }
 
 std::unique_ptr<TAnimation> TWebPImage::Animation() const {

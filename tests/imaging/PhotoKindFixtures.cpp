@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PhotoKindFixtures.h"
 
+#include <QColorSpace>
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPoint>
@@ -197,6 +199,11 @@ QByteArray EncodeHeif(const QImage& image, HeifCodec codec, int thumbnailBox, in
         uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
         for (int y = 0; y < rgb.height(); ++y)
             memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        // The image's colour space, when it has one, goes in as the file's ICC profile.
+        const QByteArray icc = image.colorSpace().iccProfile();
+        if (!icc.isEmpty())
+            Check("profile", heif_image_set_raw_color_profile(picture, "prof", icc.constData(),
+                                                              size_t(icc.size())));
         options->image_orientation = heif_orientation(orientation);
         heif_image_handle* handle = nullptr;
         Check("encode", heif_context_encode_image(context, picture, encoder, options, &handle));

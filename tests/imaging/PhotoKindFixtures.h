@@ -29,7 +29,8 @@ enum class HeifCodec { Hevc, Av1 };
 constexpr int OrientationNormal = 1;
 constexpr int OrientationRotate90Clockwise = 6;
 
-// A HEIF (HEVC) or AVIF (AV1) file of `image`, shown with `orientation`. With `thumbnailBox` > 0
+// A HEIF (HEVC) or AVIF (AV1) file of `image` (with its colour space as the ICC profile, when it
+// has one), shown with `orientation`. With `thumbnailBox` > 0
 // it embeds a thumbnail scaled into that box, stored with `thumbnailOrientation`.
 QByteArray EncodeHeif(const QImage& image, HeifCodec codec, int thumbnailBox = 0,
                       int orientation = OrientationNormal,

@@ -9,9 +9,11 @@
 #include "imaging/PngImage.h"
 #include "imaging/WebpImage.h"
 
+#include "PhotoFixtures.h"
 #include "PhotoKindFixtures.h"
 #include "RasterTestSupport.h"
 
+#include <QColorSpace>
 #include <QPainter>
 #include <QTransform>
 #include <functional>
@@ -133,6 +135,47 @@ TEST_F(PhotoKindsTest, EveryKindLoadsWholeAtItsSize) {
         EXPECT_EQ(picture.Height(), 64);
         ExpectSameQuadrants(picture.Graphic()->ToImage(), source);
     }
+}
+
+TEST_F(PhotoKindsTest, EveryKindIsShownInScreenColoursThroughItsEmbeddedProfile) {
+    // Red pixels tagged with a profile whose red is the screen's green: shown green, whole and
+    // as a thumbnail. Qt's encoders write the image's colour space as the file's profile.
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    red.setColorSpace(QColorSpace::fromIccProfile(photo_test::SwappedMatrixProfile()));
+    ASSERT_TRUE(red.colorSpace().isValid());
+    for (const KindCase& c : Kinds()) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(QString::fromLatin1(c.name), c.encode(red));
+        TPicture whole;
+        whole.LoadFromFile(path);
+        const QColor shown = whole.Graphic()->ToImage().pixelColor(32, 24);
+        EXPECT_GT(shown.green(), 150) << shown.name().toStdString();
+        EXPECT_LT(shown.red(), 90) << shown.name().toStdString();
+        TJPEGImage jpeg;
+        TPicture picture;
+        TBitmap tile;
+        QString text;
+        int width = 0;
+        int height = 0;
+        LoadFittedPicture(path, 32, 32, &tile, text, true, jpeg, picture, width, height);
+        const QColor thumbnail = tile.Image().pixelColor(width / 2, height / 2);
+        EXPECT_GT(thumbnail.green(), 150) << thumbnail.name().toStdString();
+        EXPECT_LT(thumbnail.red(), 90) << thumbnail.name().toStdString();
+    }
+}
+
+TEST_F(PhotoKindsTest, ATableBasedProfileIsReadFromTheFileItself) {
+    // Qt's plug-ins model only matrix profiles; a table-based one comes from the file.
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    photo_test::Tags tags;
+    tags.icc = photo_test::SwappedTableProfile();
+    TPicture picture;
+    picture.LoadFromFile(Write(QStringLiteral("table.tif"), photo_test::Tagged(EncodeTiff(red), tags)));
+    const QColor shown = picture.Graphic()->ToImage().pixelColor(32, 24);
+    EXPECT_GT(shown.green(), 150) << shown.name().toStdString();
+    EXPECT_LT(shown.red(), 90) << shown.name().toStdString();
 }
 
 TEST_F(PhotoKindsTest, EveryKindGivesAThumbnailAndItsOwnSizeAsText) {
