@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 TElidedLabel::TElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), mode_(mode) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -12,6 +14,7 @@ TElidedLabel::TElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(par
 void TElidedLabel::SetTextKeepingEnd(const QString& text, const QString& keep) {
     setText(text);
     keep_ = text.endsWith(keep) ? keep : QString();
+    updateGeometry(); // the kept end sets the least width
 }
 
 QString TElidedLabel::ShownText() const {
@@ -35,8 +38,17 @@ QSize TElidedLabel::sizeHint() const {
 }
 
 QSize TElidedLabel::minimumSizeHint() const {
-    // Any width will do: the text is shortened to fit.
-    return {minimumWidth(), QLabel::minimumSizeHint().height()};
+    // Any width will do, the text is shortened to fit; with a kept end, room for that end and
+    // the start of the text before it.
+    int width = minimumWidth();
+    if (!keep_.isEmpty()) {
+        const QFontMetrics metrics = fontMetrics();
+        const int start = metrics.horizontalAdvance(text().left(6) + QChar(0x2026));
+        const QMargins margins = contentsMargins();
+        width = std::max(width, start + metrics.horizontalAdvance(keep_) + margins.left() +
+                                    margins.right() + 2 * margin());
+    }
+    return {width, QLabel::minimumSizeHint().height()};
 }
 
 void TElidedLabel::paintEvent(QPaintEvent* /*event*/) {

@@ -223,8 +223,7 @@ void TMainForm::CreateLayout() {
     hints->setMinimumWidth(80);
     auto* image = new TElidedLabel(Qt::ElideMiddle, bar);
     image->setObjectName(QStringLiteral("StatusPanel1"));
-    image->SetPreferredWidth(200);
-    image->setMinimumWidth(80);
+    image->SetPreferredWidth(200); // at least its size and "(Modified)", from its text
     statusPanel0_ = hints;
     statusPanel1_ = image;
     mainProgressBar_ = new QProgressBar(bar);
