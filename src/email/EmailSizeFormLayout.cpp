@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Margin = 8;
@@ -32,6 +34,39 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, int y, const ch
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(Margin, y, LeftWidth, box->sizeHint().height());
     return box;
+}
+
+// Places the speed choices in `group` (LeftWidth wide), each as wide as its text with the room
+// left spread between them, so no text runs into the next circle; when one row has no room for
+// them with a clear gap (large fonts), under each other. The group's height.
+int PlaceSpeedItems(QGroupBox* group, QButtonGroup* buttons) {
+    constexpr int Inset = 8, MinimumGap = 12;
+    // Below the group's caption, however large its font.
+    const int Top = std::max(24, group->fontMetrics().height() + 10);
+    QList<QRadioButton*> items;
+    int textsWidth = 0;
+    for (int i = 0; i < EmailSpeedCount; ++i) {
+        auto* item = new QRadioButton(EmailSpeedItemText(i), group);
+        item->setObjectName(QStringLiteral("RGSpeedItem%1").arg(i));
+        buttons->addButton(item, i);
+        items << item;
+        textsWidth += item->sizeHint().width();
+    }
+    const int room = LeftWidth - 2 * Inset;
+    const int gap = items.size() > 1 ? (room - textsWidth) / int(items.size() - 1) : 0;
+    int x = Inset, y = Top;
+    for (QRadioButton* item : std::as_const(items)) {
+        const QSize hint = item->sizeHint();
+        if (gap >= MinimumGap) {
+            item->setGeometry(x, Top, hint.width(), hint.height());
+            x += hint.width() + gap;
+            y = Top + hint.height();
+        } else {
+            item->setGeometry(Inset, y, std::min(hint.width(), room), hint.height());
+            y += hint.height() + 4;
+        }
+    }
+    return std::max(52, y + Inset);
 }
 
 } // namespace
@@ -56,16 +91,10 @@ void TEmailSizeDlg::BuildControls() {
 
     rgSpeed_ = new QGroupBox(EmailSpeedGroupCaption(), this);
     rgSpeed_->setObjectName(QStringLiteral("RGSpeed"));
-    rgSpeed_->setGeometry(Margin, y, LeftWidth, 52);
     speedGroup_ = new QButtonGroup(this);
-    const int column = (LeftWidth - 16) / EmailSpeedCount;
-    for (int i = 0; i < EmailSpeedCount; ++i) {
-        auto* item = new QRadioButton(EmailSpeedItemText(i), rgSpeed_);
-        item->setObjectName(QStringLiteral("RGSpeedItem%1").arg(i));
-        item->setGeometry(8 + i * column, 24, column, item->sizeHint().height());
-        speedGroup_->addButton(item, i);
-    }
-    y += 52 + Margin;
+    const int groupHeight = PlaceSpeedItems(rgSpeed_, speedGroup_);
+    rgSpeed_->setGeometry(Margin, y, LeftWidth, groupHeight);
+    y += groupHeight + Margin;
 
     cbShowResults_ = MakeCheckBox(this, ShowResultsCaption(), y, "CBShowResults");
     y += 22;

@@ -13,6 +13,7 @@
 #include "imaging/AppError.h"
 #include "imaging/ImageFormats.h"
 #include "tools/ToolsFormUnit.h"
+#include "viewer/ElidedLabel.h"
 #include "viewer/GifAnimator.h"
 #include "viewer/ImageBox.h"
 #include "viewer/PleaseWaitPanel.h"
@@ -212,13 +213,15 @@ void TMainForm::PreviousImage() {
 
 void TMainForm::UpdateCaption() {
     QString status;
+    // The size and " (Modified)" stay in view; a long name gives way.
+    QString details;
     if (HasImage()) {
-        status = currentImageName_ +
-                 QStringLiteral(" (%1x%2)").arg(picture_.Width()).arg(picture_.Height());
+        details = QStringLiteral(" (%1x%2)").arg(picture_.Width()).arg(picture_.Height());
         if (imageModified_)
-            status += QStringLiteral(" (Modified)");
+            details += QStringLiteral(" (Modified)");
+        status = currentImageName_ + details;
     }
-    statusPanel1_->setText(status);
+    statusPanel1_->SetTextKeepingEnd(status, details);
     if (currentFolder_)
         setWindowTitle(QStringLiteral("Orvo Image Browser - ") + (currentImagePath_.isEmpty()
                                                                       ? currentFolder_->FolderPath()

@@ -18,6 +18,7 @@
 #include "imaging/ImageFormats.h"
 #include "imaging/PictureSaving.h"
 #include "imaging/PictureTransforms.h"
+#include "viewer/BackgroundWork.h"
 #include "viewer/ImageBox.h"
 
 #include <QCoreApplication>
@@ -54,16 +55,11 @@ template <typename Work> std::optional<QString> RunBusy(TMainForm& form, bool co
     return std::nullopt;
 }
 
-// Lets the window system show the busy pointer, and repaint what a closed dialog uncovered,
-// before a long write keeps the event loop away; the user's input waits for the write.
-void LetBusyPointerShow() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-// SavePictureAs with a refused conversion reported as `convertMessage`.
-void SaveConverting(const TGraphic& graphic, const QString& target, const QString& convertMessage) {
+// `write` with a refused conversion reported as `convertMessage`.
+void SaveConverting(const TMainForm::PictureWriter& write, const TGraphic& graphic,
+                    const QString& target, const QString& convertMessage) {
     try {
-        SavePictureAs(graphic, target);
+        write(graphic, target);
     } catch (const ConvertError&) {
         throw AppError(convertMessage);
     }
@@ -90,7 +86,7 @@ bool TMainForm::ResizeImage(int width, int height) {
 }
 
 bool TMainForm::ModifyPicture(const PictureChange& change, bool resized) {
-    if (!HasImage() || !picture_.Graphic())
+    if (!HasImage() || !picture_.Graphic() || savingPicture_)
         return false;
     const std::optional<QString> error = RunBusy(*this, true, [&] {
         // The picture is replaced only once the new one exists, so a failed change leaves it
@@ -119,8 +115,9 @@ bool TMainForm::PromptSaveModified() {
     if (!HasImage() || !imageModified_ || !picture_.Graphic())
         return false;
     // A step started from inside the question (a dialog's event loop runs timers and
-    // notifications) waits: the answer is not given yet.
-    if (promptingSave_)
+    // notifications) waits: the answer is not given yet. So does one started while the picture
+    // is being written.
+    if (promptingSave_ || savingPicture_)
         return true;
     promptingSave_ = true;
     // The slide show does not step on while the user is asked; it goes on afterwards unless the
@@ -185,6 +182,23 @@ TMainForm::ShownPicture TMainForm::CurrentPicture() const {
 
 // --- saving ---
 
+std::optional<QString> TMainForm::WritePicture(const QString& target,
+                                               const QString& convertMessage) {
+    // The writing thread gets a copy of its own (its pixels are shared, not copied), so the
+    // viewer can repaint the picture while it is encoded and written.
+    std::shared_ptr<const TGraphic> copy = picture_.Graphic()->Clone();
+    savingPicture_ = true;
+    const auto saved = qScopeGuard([this] { savingPicture_ = false; });
+    return RunBusy(*this, false, [&] {
+        const QString text =
+            QStringLiteral("Saving %1, please wait...").arg(QFileInfo(target).fileName());
+        RunOffUiThread(this, text,
+                       [write = pictureWriter_, copy = std::move(copy), target, convertMessage] {
+                           SaveConverting(write, *copy, target, convertMessage);
+                       });
+    });
+}
+
 void TMainForm::SaveImage() {
     if (SlideShowRunning())
         return;
@@ -196,35 +210,30 @@ void TMainForm::SaveImage() {
 }
 
 bool TMainForm::SaveOverCurrentFile() {
-    if (!imageModified_ || !HasImage() || !picture_.Graphic())
+    if (!imageModified_ || !HasImage() || !picture_.Graphic() || savingPicture_)
         return false;
     QString target = currentImagePath_;
     // Icons cannot be written: a.ico is saved beside itself as a.ico.bmp.
     if (ExtractExtension(target) == QLatin1String(".ico"))
         target += QStringLiteral(".bmp");
     const ShownPicture asked = CurrentPicture();
-    bool written = false;
-    const std::optional<QString> error = RunBusy(*this, false, [&] {
-        LetBusyPointerShow();
-        // What came in meanwhile (a file change seen by the folder) may have replaced the
-        // picture: nothing is written then.
-        if (CurrentPicture() != asked || !picture_.Graphic())
-            return;
-        SaveConverting(*picture_.Graphic(), target, QStringLiteral("Error saving modified file!"));
-        written = true;
-    });
-    if (!error && !written)
-        return false;
+    const std::optional<QString> error =
+        WritePicture(target, QStringLiteral("Error saving modified file!"));
     if (error) {
         ShowStandardErrorBox(*error, this);
         return false;
     }
-    imageModified_ = false;
-    changesDiscarded_ = false;
-    UpdateCommands();
-    UpdateCaption();
+    // What came in while the file was written (a file change seen by the folder) may have
+    // replaced the picture: the file is written, but the new picture keeps its own state.
+    const bool samePicture = CurrentPicture() == asked;
+    if (samePicture) {
+        imageModified_ = false;
+        changesDiscarded_ = false;
+        UpdateCommands();
+        UpdateCaption();
+    }
     FileWritten(target);
-    return true;
+    return samePicture;
 }
 
 bool TMainForm::SaveImageAs() {
@@ -234,6 +243,8 @@ bool TMainForm::SaveImageAs() {
 TMainForm::SaveOutcome TMainForm::SaveCopyAs() {
     if (!currentFolder_ || !HasImage() || !picture_.Graphic())
         return SaveOutcome::Cancelled;
+    if (savingPicture_)
+        return SaveOutcome::Abandoned;
     if (!savePathChooser_)
         return SaveOutcome::Abandoned;
     const ShownPicture asked = CurrentPicture();
@@ -251,20 +262,15 @@ TMainForm::SaveOutcome TMainForm::SaveCopyAs() {
     if (ExtractExtension(target).isEmpty())
         target += ExtractExtension(currentImageName_);
     const bool existed = QFileInfo::exists(target);
-    bool written = false;
-    const std::optional<QString> error = RunBusy(*this, false, [&] {
-        LetBusyPointerShow();
-        if (CurrentPicture() != asked || !picture_.Graphic())
-            return;
-        SaveConverting(*picture_.Graphic(), target,
-                       QStringLiteral("Error converting to selected file format!"));
-        written = true;
-    });
-    if (!error && !written)
-        return SaveOutcome::Abandoned;
+    const std::optional<QString> error =
+        WritePicture(target, QStringLiteral("Error converting to selected file format!"));
     if (error) {
         ShowStandardErrorBox(*error, this);
         return SaveOutcome::Failed;
+    }
+    if (CurrentPicture() != asked || !picture_.Graphic()) {
+        FileWritten(target);
+        return SaveOutcome::Abandoned;
     }
     imageModified_ = false;
     UpdateCommands();

@@ -19,6 +19,7 @@
 #include "imaging/PictureLoading.h"
 #include "settings/RegistryUnit.h"
 #include "tools/ToolsFormUnit.h"
+#include "viewer/ElidedLabel.h"
 #include "viewer/GifAnimator.h"
 #include "viewer/ImageBox.h"
 #include "viewer/MainHosts.h"
@@ -211,10 +212,20 @@ void TMainForm::CreateLayout() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
-    statusPanel0_ = new QLabel(bar);
-    statusPanel0_->setMinimumWidth(330);
-    statusPanel1_ = new QLabel(bar);
-    statusPanel1_->setMinimumWidth(200);
+    // Panel 0 takes the hints and keeps its width whatever their length, so the image's name,
+    // size and "(Modified)" in panel 1 are never pushed aside or covered; a name too long for
+    // panel 1 loses its middle, never its end.
+    // Both give way in a narrow window instead of running into each other.
+    auto* hints = new TElidedLabel(Qt::ElideRight, bar);
+    hints->setObjectName(QStringLiteral("StatusPanel0"));
+    hints->SetPreferredWidth(330);
+    hints->setMaximumWidth(330);
+    hints->setMinimumWidth(80);
+    auto* image = new TElidedLabel(Qt::ElideMiddle, bar);
+    image->setObjectName(QStringLiteral("StatusPanel1"));
+    image->SetPreferredWidth(200); // at least its size and "(Modified)", from its text
+    statusPanel0_ = hints;
+    statusPanel1_ = image;
     mainProgressBar_ = new QProgressBar(bar);
     mainProgressBar_->setObjectName(QStringLiteral("MainProgressBar"));
     mainProgressBar_->setFixedWidth(130);
@@ -317,14 +328,15 @@ void TMainForm::ReadPlacement() {
         if (!target && screen && available.intersects(stored))
             target = screen;
         if (ok && stored.width() >= 100 && stored.height() >= 100 && target) {
-            normal = FitOntoScreen(stored, target->availableGeometry());
-            // One that had to be brought on also leaves room for its frame, whose size the
-            // window manager tells only once the window is shown; one that fits stays put.
-            if (normal != stored) {
-                const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-                normal = FitOntoScreen(stored, target->availableGeometry(),
-                                       QMargins(4, std::max(title, 24), 4, 4));
-            }
+            // The stored rectangle is the window's inside: its title bar, whose height the
+            // window manager tells only once the window is shown, must stay on the screen too,
+            // or the window cannot be moved. One that fits with it stays put.
+            const int title = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+            normal = FitOntoScreen(stored, target->availableGeometry(), QMargins(0, title, 0, 0));
+            // One that had to be brought on also leaves room for the rest of its frame.
+            if (normal != stored)
+                normal =
+                    FitOntoScreen(stored, target->availableGeometry(), QMargins(4, title, 4, 4));
         }
     }
     setGeometry(normal);

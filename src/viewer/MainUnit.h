@@ -4,6 +4,7 @@
 #include "folderview/FileClipboard.h"
 #include "folderview/FolderViewMain.h"
 #include "imaging/Picture.h"
+#include "imaging/PictureSaving.h"
 #include "settings/RecentFolders.h"
 #include "viewer/ControlVisibility.h"
 #include "viewer/ImagePreloader.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class TElidedLabel;
 class QAction;
 class QComboBox;
 class QKeyEvent;
@@ -209,6 +211,9 @@ public:
     // The question Save As asks (the Save Image dialog); unset, Save As asks nothing and saves
     // nothing.
     void SetSavePathChooser(SavePathChooser chooser) { savePathChooser_ = std::move(chooser); }
+    // What writes a picture to a file on a save (SavePictureAs); it runs on a thread of its own.
+    using PictureWriter = std::function<void(const TGraphic&, const QString&)>;
+    void SetPictureWriter(PictureWriter writer) { pictureWriter_ = std::move(writer); }
 
     // --- zoom and fit (MainZoom.cpp) ---
     bool AutoFit() const { return autoFit_; }
@@ -403,6 +408,12 @@ private:
         bool operator==(const ShownPicture&) const = default;
     };
     ShownPicture CurrentPicture() const;
+    // Writes the shown picture to `target` on a thread of its own, the window kept from the
+    // user's input meanwhile (BackgroundWork.h); the error's message, a refused conversion as
+    // `convertMessage`.
+    std::optional<QString> WritePicture(const QString& target, const QString& convertMessage);
+    // Set while WritePicture runs: nothing may change or leave the picture meanwhile.
+    bool savingPicture_ = false;
     // SaveImage's work without the slide-show test: true when the file was written (a failure
     // is reported).
     bool SaveOverCurrentFile();
@@ -413,6 +424,7 @@ private:
     void FileWritten(const QString& path);
     void ForgetPreloaded(const QString& path);
     SavePathChooser savePathChooser_;
+    PictureWriter pictureWriter_ = SavePictureAs;
     // Set while PromptSaveModified runs; a call from inside it is abandoned.
     bool promptingSave_ = false;
     // Set by CloseForSessionEnd when nobody can be asked: the close leaves a modified image alone.
@@ -495,7 +507,7 @@ private:
     QWidget* bigControlPanel_ = nullptr;
     QWidget* smallControlPanel_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
-    QLabel* statusPanel1_ = nullptr;
+    TElidedLabel* statusPanel1_ = nullptr;
     QProgressBar* mainProgressBar_ = nullptr;
     QToolButton* sBtnOpen_ = nullptr;
     QToolButton* sBtnEmail_ = nullptr;

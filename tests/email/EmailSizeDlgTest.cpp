@@ -4,6 +4,7 @@
 #include "EmailTestSupport.h"
 #include "email/EmailHost.h"
 #include "email/EmailSizeFormUnit.h"
+#include "email/EmailSizing.h"
 #include "email/EmailTexts.h"
 #include "email/MailSender.h"
 #include "imaging/GenUtilUnit.h"
@@ -12,6 +13,7 @@
 #include "settings/RegistryUnit.h"
 #include "viewer/MainUnit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -21,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -119,6 +122,34 @@ TEST_F(EmailSizeDlgTest, StartsEmptyWithItsTextsAndTheListPaneHidden) {
     EXPECT_TRUE(wizard.LblList()->isHidden());
     EXPECT_EQ(wizard.width(), RightEdgePlus16(wizard.StaticText1()));
     EXPECT_EQ(wizard.SBtnShowFiles()->text(), S("Show Files >"));
+}
+
+// Each speed choice is as wide as its text, stands clear of the next circle and inside its
+// group, with a small and with a large font.
+TEST_F(EmailSizeDlgTest, SpeedChoicesAreWholeAndStandApart) {
+    for (const qreal points : {9.0, 18.0}) {
+        SCOPED_TRACE(points);
+        QFont font = QApplication::font();
+        const QFont before = font;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        TEmailSizeDlg wizard(&host);
+        const QRect inside = wizard.RGSpeed()->contentsRect();
+        for (int i = 0; i < EmailSpeedCount; ++i) {
+            const QRadioButton* item = wizard.SpeedButton(i);
+            EXPECT_GE(item->width(), item->sizeHint().width()) << i;
+            EXPECT_TRUE(inside.contains(item->geometry()))
+                << i << " " << item->x() << "," << item->y() << " " << item->width() << "x"
+                << item->height() << " in " << inside.width() << "x" << inside.height();
+            for (int j = i + 1; j < EmailSpeedCount; ++j)
+                EXPECT_FALSE(item->geometry()
+                                 .adjusted(0, 0, 8, 0)
+                                 .intersects(wizard.SpeedButton(j)->geometry()))
+                    << i << " runs into " << j;
+        }
+        EXPECT_LE(wizard.RGSpeed()->geometry().bottom(), wizard.CBShowResults()->y());
+    }
 }
 
 TEST_F(EmailSizeDlgTest, TabReachesTheListButtonsOnlyWhileTheListPaneIsShown) {

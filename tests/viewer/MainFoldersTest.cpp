@@ -230,4 +230,20 @@ TEST_F(MainFoldersTest, RestoredPlacementIsBroughtOntoTheScreen) {
         << "x" << Form().geometry().height();
 }
 
+// A placement whose inside fits but whose title bar would stand above the screen's top edge
+// (stored by a run at a larger scale factor) is moved down so that the title bar shows.
+TEST_F(MainFoldersTest, ARestoredWindowKeepsItsTitleBarOnTheScreen) {
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    const QRect stored(available.left() + 50, available.top() + 2, 400, 300);
+    WriteRegSubString(QStringLiteral("WinState\\MainForm"), QStringLiteral("NormalPos"),
+                      QStringLiteral("%1,%2,%3,%4")
+                          .arg(stored.left())
+                          .arg(stored.top())
+                          .arg(stored.left() + stored.width())
+                          .arg(stored.top() + stored.height()));
+    EXPECT_EQ(Form().geometry().left(), stored.left());
+    EXPECT_GE(Form().geometry().top(), available.top() + 24);
+    EXPECT_EQ(Form().geometry().size(), stored.size());
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "ViewerFixture.h"
 
 #include "imaging/GifImage.h"
+#include "viewer/ElidedLabel.h"
 #include "viewer/GifAnimator.h"
 #include "viewer/ImageBox.h"
 #include "viewer/PleaseWaitPanel.h"
@@ -68,6 +69,36 @@ TEST_F(ViewerDisplayTest, CaptionAndStatusNameTheShownImage) {
     EXPECT_TRUE(texts.contains(QStringLiteral("a.png (8x6)")))
         << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Form().PnlPleaseWait()->isHidden());
+}
+
+// A long hint stays in its own panel and moves nothing; a long name in the image's panel loses
+// its middle, so its size and "(Modified)" stay in view.
+TEST_F(ViewerDisplayTest, HintsLeaveTheImagePanelAloneAndALongNameKeepsModifiedInView) {
+    const QString name = QStringLiteral("a_very_long_file_name_of_a_holiday_photograph_taken_on_"
+                                        "the_beach_in_the_evening.png");
+    OpenImages({name});
+    Form().resize(640, 464);
+    Form().TransformImage(1);
+    QCoreApplication::processEvents();
+    const auto* hints =
+        Form().statusBar()->findChild<TElidedLabel*>(QStringLiteral("StatusPanel0"));
+    const auto* image =
+        Form().statusBar()->findChild<TElidedLabel*>(QStringLiteral("StatusPanel1"));
+    ASSERT_TRUE(hints && image);
+    const QRect imageBefore = image->geometry();
+    Form().ShowLongHint(name + QStringLiteral("   (Use [Ctrl] or [Shift] to select multiple "
+                                              "images.)"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image->geometry(), imageBefore);
+    EXPECT_FALSE(hints->geometry().intersects(image->geometry()))
+        << hints->geometry().x() << "+" << hints->geometry().width() << " " << image->geometry().x()
+        << "+" << image->geometry().width() << " bar " << Form().statusBar()->width();
+    EXPECT_EQ(image->text(), name + QStringLiteral(" (6x8) (Modified)"));
+    EXPECT_TRUE(image->ShownText().endsWith(QStringLiteral("(6x8) (Modified)")))
+        << image->ShownText().toStdString() << " in " << image->contentsRect().width();
+    EXPECT_LE(image->fontMetrics().horizontalAdvance(image->ShownText()),
+              image->contentsRect().width());
+    EXPECT_LE(image->geometry().right(), Form().statusBar()->width());
 }
 
 TEST_F(ViewerDisplayTest, AnUndecodableFileAnsweredSkipEmptiesTheViewerAndShowsTheNext) {

@@ -7,6 +7,7 @@
 
 #include "dialogs/HelpDlgUnit.h"
 #include "dialogs/RenameDlgUnit.h"
+#include "imaging/AppError.h"
 #include "imaging/Bitmap.h"
 #include "imaging/ImageFormats.h"
 #include "imaging/PictureSaving.h"
@@ -16,8 +17,12 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolButton>
+
+#include <atomic>
 
 #include <optional>
 
@@ -519,6 +524,72 @@ TEST_F(ViewerModifyTest, EverySaveShowsTheBusyPointerWhileItWrites) {
     EXPECT_EQ(pointerDuring([this] { Form().SaveImageAs(); }), Qt::WaitCursor) << "Save As";
     EXPECT_TRUE(QFileInfo::exists(PathOf(QStringLiteral("copy.png"))));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A save encodes and writes on a thread of its own while the window keeps turning its event
+// loop; the user's keys do not step to another image meanwhile, and the file holds exactly what
+// writing the picture in one go on the UI thread gave.
+TEST_F(ViewerModifyTest, ASaveIsWrittenOffTheUiThreadWhileTheWindowIgnoresTheUsersKeys) {
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "Save");
+        OpenSized({{QStringLiteral("a.png"), 64, 48}, {QStringLiteral("b.png"), 8, 6}});
+        const QString target =
+            PathOf(saveAs ? QStringLiteral("copy.png") : QStringLiteral("a.png"));
+        ChooseSavePath(TMainForm::SavePathChoice{target, false});
+        Form().TransformImage(1);
+        const QString expected = root.filePath(QStringLiteral("expected.png"));
+        SavePictureAs(*Form().Picture().Graphic(), expected);
+
+        const auto release = std::make_shared<QSemaphore>();
+        const auto writtenOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+        Form().SetPictureWriter([release, writtenOn](const TGraphic& graphic, const QString& path) {
+            *writtenOn = QThread::currentThread();
+            // Let go by the UI thread below; 20 s only keep a stuck UI thread from hanging the
+            // test.
+            release->tryAcquire(1, 20000);
+            SavePictureAs(graphic, path);
+        });
+        QString shownDuringSave;
+        QTimer::singleShot(0, [&] {
+            Key(Qt::Key_Right);
+            Key(Qt::Key_Space);
+            shownDuringSave = Shown();
+            release->release();
+        });
+        if (saveAs)
+            Form().SaveImageAs();
+        else
+            Form().SaveImage();
+
+        EXPECT_EQ(shownDuringSave, QStringLiteral("a.png"));
+        EXPECT_NE(writtenOn->load(), nullptr);
+        EXPECT_NE(writtenOn->load(), QThread::currentThread());
+        EXPECT_FALSE(Form().ImageModified());
+        EXPECT_EQ(Bytes(target), Bytes(expected));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // The keys work again once the file is written.
+        Key(Qt::Key_Right);
+        EXPECT_EQ(Shown(), QStringLiteral("b.png"));
+        Form().SetPictureWriter(SavePictureAs);
+        form.reset();
+        QDir(folder).removeRecursively();
+    }
+}
+
+// A write that fails on its thread is reported as before: the error box, the picture still
+// modified, the file as it was.
+TEST_F(ViewerModifyTest, AFailedWriteOnItsThreadIsReportedAndKeepsTheChanges) {
+    OpenSized({{QStringLiteral("a.png"), 30, 20}});
+    const QByteArray before = Bytes(PathOf(QStringLiteral("a.png")));
+    Form().SetPictureWriter([](const TGraphic&, const QString&) {
+        throw AppError(QStringLiteral("Cannot write the file: No space left on device"));
+    });
+    Form().TransformImage(1);
+    ModalAnswers answers;
+    Form().SaveImage();
+    EXPECT_EQ(answers.titles.size(), 1);
+    EXPECT_TRUE(Form().ImageModified());
+    EXPECT_EQ(Bytes(PathOf(QStringLiteral("a.png"))), before);
 }
 
 TEST_F(ViewerModifyTest, SaveAsANameWithoutExtensionTakesTheShownFilesExtensionInLowerCase) {
