@@ -23,7 +23,12 @@ address)
 thread)
     dir="$root/build-tsan"
     flags="-fsanitize=thread -fno-omit-frame-pointer"
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+    # Qt and glibc are not built with ThreadSanitizer: their own locks are invisible to it, so
+    # the memory they hand between their threads (Qt's thread pool, posted events, QThread's
+    # end, the time zone cache) looks raced wherever they call memmove, free or delete.
+    # Calls made from such libraries are therefore not checked; every access our code makes
+    # still is, and our threads and locks are the standard library's, which it follows.
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1"
     ;;
 *)
     echo "usage: $0 [address|thread] [ctest arguments...]" >&2

@@ -4,27 +4,22 @@
 #include "imaging/AppError.h"
 
 #include <QMetaObject>
-#include <QMutexLocker>
-#include <QSemaphore>
 #include <exception>
-#include <memory>
-
-namespace {
 
 // One call handed to the UI thread. Whoever moves it out of Pending decides: the UI thread
-// runs it, or the loader gives it up.
-struct HandOverCall {
+// runs it, or the loader gives it up. Its state is kept under the loader's lock.
+struct TLoadThread::HandOverCall {
     enum State { Pending, Running, Done, GivenUp };
-    std::atomic<int> state{Pending};
-    QSemaphore done;
+    std::function<void()> work;
+    State state = Pending;
     std::exception_ptr error;
 };
 
-} // namespace
-
 TLoadThread::TLoadThread(QObject* context, std::function<SliceOutcome()> slice,
                          std::function<void()> rescan, LoaderTiming timing)
-    : context_(context), slice_(std::move(slice)), rescan_(std::move(rescan)), timing_(timing) {
+    : slice_(std::move(slice)), rescan_(std::move(rescan)), timing_(timing) {
+    // The hand-overs are posted to this object, so they run on the context's thread.
+    moveToThread(context->thread());
 }
 
 TLoadThread::~TLoadThread() {
@@ -33,20 +28,22 @@ TLoadThread::~TLoadThread() {
 
 void TLoadThread::StartLoading() {
     {
-        QMutexLocker locker(&lock_);
+        std::lock_guard locker(lock_);
         running_ = true;
     }
     start(QThread::IdlePriority);
 }
 
 void TLoadThread::StopLoading() {
-    QMutexLocker locker(&lock_);
-    running_ = false;
-    stopped_.wakeAll();
+    {
+        std::lock_guard locker(lock_);
+        running_ = false;
+    }
+    changed_.notify_all();
 }
 
 bool TLoadThread::IsRunning() const {
-    QMutexLocker locker(&lock_);
+    std::lock_guard locker(lock_);
     return running_;
 }
 
@@ -54,55 +51,76 @@ void TLoadThread::StopAndWait() {
     StopLoading();
     if (isRunning())
         wait();
+    // The loop's last step takes the lock too: all it did happens before what follows.
+    std::lock_guard locker(lock_);
     executing_ = false;
 }
 
 void TLoadThread::Wake() {
-    QMutexLocker locker(&lock_);
-    wakeRequested_ = true;
-    stopped_.wakeAll();
+    {
+        std::lock_guard locker(lock_);
+        wakeRequested_ = true;
+    }
+    changed_.notify_all();
 }
 
 void TLoadThread::Pause(int ms) {
-    QMutexLocker locker(&lock_);
-    if (running_ && !wakeRequested_)
-        stopped_.wait(&lock_, static_cast<unsigned long>(ms));
+    std::unique_lock locker(lock_);
+    changed_.wait_for(locker, std::chrono::milliseconds(ms),
+                      [this] { return !running_ || wakeRequested_; });
     wakeRequested_ = false;
 }
 
-bool TLoadThread::HandOver(const std::function<void()>& work) {
-    if (!IsRunning())
-        return false;
+bool TLoadThread::HandOver(std::function<void()> work) {
     auto call = std::make_shared<HandOverCall>();
-    QMetaObject::invokeMethod(
-        context_,
-        [call, work] {
-            int expected = HandOverCall::Pending;
-            if (!call->state.compare_exchange_strong(expected, HandOverCall::Running))
-                return; // the loader gave it up
-            try {
-                work();
-            } catch (...) {
-                call->error = std::current_exception();
-            }
-            call->state = HandOverCall::Done;
-            call->done.release();
-        },
-        Qt::QueuedConnection);
-    // Wait for the UI thread, checking now and then whether we were stopped meanwhile.
-    while (!call->done.tryAcquire(1, 20)) {
-        if (IsRunning())
-            continue;
-        int expected = HandOverCall::Pending;
-        if (call->state.compare_exchange_strong(expected, HandOverCall::GivenUp))
+    call->work = std::move(work);
+    {
+        std::lock_guard locker(lock_);
+        if (!running_)
             return false;
-        // Already running on the UI thread: it finishes on its own, so wait for it.
-        call->done.acquire();
-        break;
+        pendingCall_ = call;
+    }
+    // The event carries nothing: the call is passed through pendingCall_, under the lock.
+    QMetaObject::invokeMethod(this, "RunPendingHandOver", Qt::QueuedConnection);
+    std::unique_lock locker(lock_);
+    // Once stopped, a call the UI thread has not started is given up; one it has started
+    // finishes on its own, so wait for it.
+    changed_.wait(locker, [this, &call] {
+        return call->state == HandOverCall::Done ||
+               (!running_ && call->state == HandOverCall::Pending);
+    });
+    if (call->state == HandOverCall::Pending) {
+        call->state = HandOverCall::GivenUp;
+        pendingCall_.reset();
+        return false;
     }
     if (call->error)
         std::rethrow_exception(call->error);
     return true;
+}
+
+void TLoadThread::RunPendingHandOver() {
+    std::shared_ptr<HandOverCall> call;
+    {
+        std::lock_guard locker(lock_);
+        call = std::move(pendingCall_);
+        pendingCall_.reset();
+        if (!call || call->state != HandOverCall::Pending)
+            return; // the loader gave it up
+        call->state = HandOverCall::Running;
+    }
+    std::exception_ptr error;
+    try {
+        call->work();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    {
+        std::lock_guard locker(lock_);
+        call->error = error;
+        call->state = HandOverCall::Done;
+    }
+    changed_.notify_all();
 }
 
 void TLoadThread::run() {
@@ -135,5 +153,6 @@ void TLoadThread::run() {
     } catch (const std::exception& error) {
         emit LoaderFailed(QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what()));
     }
+    std::lock_guard locker(lock_);
     executing_ = false;
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 // What one slice of rendering found, for the loader's choice of pause.
 struct SliceOutcome {
@@ -21,6 +22,8 @@ struct SliceOutcome {
 //
 // A hand-over never blocks the UI thread: once the loader is stopped, a hand-over that has not
 // started yet is given up, so the owner can stop the loader and then wait for its end.
+// The locks are the standard library's, which ThreadSanitizer follows, and what is handed over
+// passes through them rather than through Qt's event queue.
 // The loader's pauses. Tests shorten them; the program uses the defaults.
 struct LoaderTiming {
     int foundPauseMs = 50;        // after visible work
@@ -35,8 +38,8 @@ public:
     static constexpr int IdleSteps = 30;
     static constexpr int RescanEveryIdleCycles = 16;
 
-    // `context` lives on the UI thread, where the slice and the rescan run. Its owner stops the
-    // loader (StopAndWait) before destroying it.
+    // `context` lives on the UI thread, where the slice and the rescan run (the loader object
+    // moves there). Its owner stops the loader (StopAndWait) before destroying it.
     TLoadThread(QObject* context, std::function<SliceOutcome()> slice, std::function<void()> rescan,
                 LoaderTiming timing = {});
     ~TLoadThread() override;
@@ -61,21 +64,28 @@ signals:
 protected:
     void run() override;
 
+private slots:
+    // On the UI thread: runs the hand-over waiting in pendingCall_, unless it was given up.
+    void RunPendingHandOver();
+
 private:
+    struct HandOverCall;
+
     // Runs `work` on the UI thread and waits for it. False when it did not run because the
     // loader was stopped. An exception from `work` is rethrown here.
-    bool HandOver(const std::function<void()>& work);
-    // Sleeps up to `ms`, returning early when stopped.
+    bool HandOver(std::function<void()> work);
+    // Sleeps up to `ms`, returning early when stopped or woken.
     void Pause(int ms);
 
-    QObject* context_;
     std::function<SliceOutcome()> slice_;
     std::function<void()> rescan_;
     LoaderTiming timing_;
 
-    mutable QMutex lock_;
-    QWaitCondition stopped_;
-    bool running_ = false;
-    bool wakeRequested_ = false;
+    mutable std::mutex lock_;
+    // Signals a stop, a wake and a finished hand-over.
+    std::condition_variable changed_;
+    bool running_ = false;                      // under lock_
+    bool wakeRequested_ = false;                // under lock_
+    std::shared_ptr<HandOverCall> pendingCall_; // under lock_
     std::atomic<bool> executing_{true};
 };

@@ -6,9 +6,10 @@
 #include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QThread>
 #include <algorithm>
+#include <pthread.h>
+#include <string>
 
 struct TThumbnailPool::QueueState {
     ThumbnailQueue::ResultReady resultReady;
@@ -28,26 +29,25 @@ TThumbnailPool::TThumbnailPool(int threads, RenderFunction render) : render_(std
     }
     if (threads < 1)
         threads = std::max(1, QThread::idealThreadCount());
+    workers_.reserve(static_cast<size_t>(threads));
     for (int i = 0; i < threads; ++i) {
-        QThread* worker = QThread::create([this] { WorkerLoop(); });
-        worker->setObjectName(QStringLiteral("thumbnail worker %1").arg(i + 1));
-        workers_.push_back(worker);
-        worker->start(QThread::LowPriority);
+        workers_.emplace_back([this] { WorkerLoop(); });
+        // Named for debuggers and `top -H` (at most 15 characters).
+        const std::string name = "thumbnails " + std::to_string(i + 1);
+        pthread_setname_np(workers_.back().native_handle(), name.c_str());
     }
 }
 
 TThumbnailPool::~TThumbnailPool() {
     {
-        QMutexLocker locker(&mutex_);
+        std::lock_guard locker(mutex_);
         ending_ = true;
         for (const auto& queue : queues_)
             queue->waiting.clear();
-        workAvailable_.wakeAll();
     }
-    for (QThread* worker : workers_) {
-        worker->wait();
-        delete worker;
-    }
+    workAvailable_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
 }
 
 namespace {
@@ -69,7 +69,8 @@ TThumbnailPool& TThumbnailPool::Shared() {
     return *sharedPool;
 }
 
-bool TThumbnailPool::NextRequest(std::shared_ptr<QueueState>& queue, ThumbnailRequest& request) {
+bool TThumbnailPool::NextRequest(std::unique_lock<std::mutex>& locker,
+                                 std::shared_ptr<QueueState>& queue, ThumbnailRequest& request) {
     while (!ending_) {
         std::shared_ptr<QueueState> chosen;
         for (const auto& candidate : queues_)
@@ -91,20 +92,20 @@ bool TThumbnailPool::NextRequest(std::shared_ptr<QueueState>& queue, ThumbnailRe
             queue = std::move(chosen);
             return true;
         }
-        workAvailable_.wait(&mutex_);
+        workAvailable_.wait(locker);
     }
     return false;
 }
 
 void TThumbnailPool::WorkerLoop() {
     LowerCurrentThreadPriority();
-    QMutexLocker locker(&mutex_);
+    std::unique_lock locker(mutex_);
     std::shared_ptr<QueueState> queue;
     ThumbnailRequest request;
-    while (NextRequest(queue, request)) {
+    while (NextRequest(locker, queue, request)) {
         locker.unlock();
         RenderedThumbnail rendered = render_(request.path);
-        locker.relock();
+        locker.lock();
         --queue->inProgress;
         if (!queue->closed) {
             queue->finished.push_back({std::move(request), std::move(rendered)});
@@ -118,7 +119,7 @@ void TThumbnailPool::WorkerLoop() {
 ThumbnailQueue::ThumbnailQueue(TThumbnailPool& pool, ResultReady resultReady)
     : pool_(pool), state_(std::make_shared<TThumbnailPool::QueueState>()) {
     state_->resultReady = std::move(resultReady);
-    QMutexLocker locker(&pool_.mutex_);
+    std::lock_guard locker(pool_.mutex_);
     pool_.queues_.push_back(state_);
 }
 
@@ -127,7 +128,7 @@ ThumbnailQueue::~ThumbnailQueue() {
 }
 
 void ThumbnailQueue::Close() {
-    QMutexLocker locker(&pool_.mutex_);
+    std::lock_guard locker(pool_.mutex_);
     if (state_->closed)
         return;
     state_->closed = true;
@@ -140,7 +141,7 @@ void ThumbnailQueue::Close() {
 }
 
 std::vector<ThumbnailRequest> ThumbnailQueue::Retarget(std::vector<ThumbnailRequest> requests) {
-    QMutexLocker locker(&pool_.mutex_);
+    std::lock_guard locker(pool_.mutex_);
     std::vector<ThumbnailRequest> replaced(std::make_move_iterator(state_->waiting.begin()),
                                            std::make_move_iterator(state_->waiting.end()));
     state_->waiting.clear();
@@ -149,23 +150,23 @@ std::vector<ThumbnailRequest> ThumbnailQueue::Retarget(std::vector<ThumbnailRequ
     for (ThumbnailRequest& request : requests)
         state_->waiting.push_back(std::move(request));
     if (!state_->waiting.empty())
-        pool_.workAvailable_.wakeAll();
+        pool_.workAvailable_.notify_all();
     return replaced;
 }
 
 std::vector<ThumbnailResult> ThumbnailQueue::TakeFinished() {
-    QMutexLocker locker(&pool_.mutex_);
+    std::lock_guard locker(pool_.mutex_);
     std::vector<ThumbnailResult> results;
     results.swap(state_->finished);
     return results;
 }
 
 void ThumbnailQueue::SetForeground(bool foreground) {
-    QMutexLocker locker(&pool_.mutex_);
+    std::lock_guard locker(pool_.mutex_);
     state_->foreground = foreground;
 }
 
 int ThumbnailQueue::Outstanding() const {
-    QMutexLocker locker(&pool_.mutex_);
+    std::lock_guard locker(pool_.mutex_);
     return static_cast<int>(state_->waiting.size()) + state_->inProgress;
 }

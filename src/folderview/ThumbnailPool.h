@@ -3,15 +3,14 @@
 
 #include "folderview/ThumbnailRender.h"
 
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
-
-class QThread;
 
 // One file to render: where it is, and where its tile goes. `generation` is the folder's listing
 // generation when the request was made; a result whose generation is no longer current is
@@ -34,6 +33,8 @@ struct ThumbnailResult {
 // requests not yet started, so a scroll turns the workers at once) and takes the finished
 // results. The workers serve the foreground queue (the folder the viewer follows) first and the
 // others with what is left. Requests and results are values; no worker touches a folder.
+// The threads and their locks are the standard library's, which ThreadSanitizer follows (Qt's
+// own, built without it, hide the waits inside the library from it).
 class TThumbnailPool {
 public:
     // Requests kept waiting per worker thread; the queues are bounded by this many per thread.
@@ -63,13 +64,14 @@ private:
 
     void WorkerLoop();
     // The next request to render, foreground queues first; false when the pool ends.
-    bool NextRequest(std::shared_ptr<QueueState>& queue, ThumbnailRequest& request);
+    bool NextRequest(std::unique_lock<std::mutex>& locker, std::shared_ptr<QueueState>& queue,
+                     ThumbnailRequest& request);
 
     RenderFunction render_;
-    QMutex mutex_;
-    QWaitCondition workAvailable_;
+    std::mutex mutex_;
+    std::condition_variable workAvailable_;
     std::vector<std::shared_ptr<QueueState>> queues_;
-    std::vector<QThread*> workers_;
+    std::vector<std::thread> workers_;
     size_t nextQueue_ = 0; // round robin among the background queues
     bool ending_ = false;
 };

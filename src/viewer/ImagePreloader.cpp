@@ -3,9 +3,10 @@
 
 #include "imaging/DisplayImage.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <QFileInfo>
-#include <QMutex>
-#include <QWaitCondition>
+#include <pthread.h>
 
 // One image asked for: filled in by the worker, taken by the UI thread.
 struct TImagePreloader::Job {
@@ -14,18 +15,18 @@ struct TImagePreloader::Job {
     QDateTime modified;
     DisplaySizeFor displaySizeFor;
 
-    QMutex mutex;
-    QWaitCondition finished;
+    std::mutex mutex;
+    std::condition_variable finished;
     bool cancelled = false; // under mutex
     bool done = false;      // under mutex
     std::optional<Preloaded> image;
 
     void Run() {
         {
-            QMutexLocker locker(&mutex);
+            std::lock_guard locker(mutex);
             if (cancelled) {
                 done = true;
-                finished.wakeAll();
+                finished.notify_all();
                 return;
             }
         }
@@ -43,21 +44,42 @@ struct TImagePreloader::Job {
         } catch (const std::exception&) {
             // not kept; the viewer reports it when the file is shown
         }
-        QMutexLocker locker(&mutex);
-        image = std::move(decoded);
-        done = true;
-        finished.wakeAll();
+        {
+            std::lock_guard locker(mutex);
+            image = std::move(decoded);
+            done = true;
+        }
+        finished.notify_all();
     }
 };
 
-TImagePreloader::TImagePreloader() {
-    worker_.setMaxThreadCount(1);
-    worker_.setThreadPriority(QThread::LowPriority);
-}
+TImagePreloader::TImagePreloader() = default;
 
 TImagePreloader::~TImagePreloader() {
     Clear();
-    worker_.waitForDone();
+    {
+        std::lock_guard locker(mutex_);
+        ending_ = true;
+        next_.reset(); // not started: dropped
+    }
+    workAvailable_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void TImagePreloader::WorkerLoop() {
+    LowerCurrentThreadPriority();
+    std::unique_lock locker(mutex_);
+    for (;;) {
+        workAvailable_.wait(locker, [this] { return ending_ || next_; });
+        if (ending_)
+            return;
+        const std::shared_ptr<Job> job = std::move(next_);
+        next_.reset();
+        locker.unlock();
+        job->Run();
+        locker.lock();
+    }
 }
 
 void TImagePreloader::Preload(const QString& path, DisplaySizeFor displaySizeFor) {
@@ -73,7 +95,16 @@ void TImagePreloader::Preload(const QString& path, DisplaySizeFor displaySizeFor
     job->modified = info.lastModified();
     job->displaySizeFor = std::move(displaySizeFor);
     job_ = job;
-    worker_.start([job] { job->Run(); });
+    {
+        // A job still waiting was cleared above; this one takes its place.
+        std::lock_guard locker(mutex_);
+        next_ = std::move(job);
+    }
+    if (!worker_.joinable()) {
+        worker_ = std::thread([this] { WorkerLoop(); });
+        pthread_setname_np(worker_.native_handle(), "look-ahead");
+    }
+    workAvailable_.notify_one();
 }
 
 bool TImagePreloader::Holds(const QString& path) const {
@@ -87,9 +118,8 @@ std::optional<TImagePreloader::Preloaded> TImagePreloader::Take(const QString& p
     job_.reset();
     std::optional<Preloaded> image;
     {
-        QMutexLocker locker(&job->mutex);
-        while (!job->done)
-            job->finished.wait(&job->mutex);
+        std::unique_lock locker(job->mutex);
+        job->finished.wait(locker, [&job] { return job->done; });
         image = std::move(job->image);
     }
     const QFileInfo info(path);
@@ -103,7 +133,7 @@ void TImagePreloader::Clear() {
     if (!job_)
         return;
     {
-        QMutexLocker locker(&job_->mutex);
+        std::lock_guard locker(job_->mutex);
         job_->cancelled = true;
     }
     job_.reset();

@@ -6,16 +6,20 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
-#include <QThreadPool>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 // Keeps the image the user is likely to step to next, decoded at the size it will be shown at,
 // so that stepping to it does not wait for the file. The decoding runs on a worker thread of its
-// own; the UI thread only takes the result. One image is kept; it is used only while the file is
-// unchanged since it was asked for (same size and modification time).
+// own (started with the first image asked for); the UI thread only takes the result. One image is
+// kept; it is used only while the file is unchanged since it was asked for (same size and
+// modification time). The thread and locks are the standard library's, which ThreadSanitizer
+// follows.
 class TImagePreloader {
 public:
     // The size a picture of the given natural size will be shown at. It runs on the worker, so
@@ -45,6 +49,12 @@ public:
 
 private:
     struct Job;
-    std::shared_ptr<Job> job_;
-    QThreadPool worker_;
+    void WorkerLoop();
+
+    std::shared_ptr<Job> job_; // the image asked for (UI thread only)
+    std::mutex mutex_;
+    std::condition_variable workAvailable_;
+    std::shared_ptr<Job> next_; // the job the worker takes next, under mutex_
+    bool ending_ = false;       // under mutex_
+    std::thread worker_;
 };

@@ -18,65 +18,65 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QWaitCondition>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 
-// A render function that notes each file it is asked for and holds back the files named in
-// `held` until they are let go. Files that do not exist fail at once.
+// A render function that notes each file it is asked for and holds back the files it is told to
+// hold until they are let go. Files that do not exist fail at once.
 class GatedRender {
 public:
-    QStringList held;
-
     TThumbnailPool::RenderFunction Function() {
         return [this](const QString& path) {
             const QString name = path.section(QLatin1Char('/'), -1);
-            QMutexLocker locker(&mutex_);
+            std::unique_lock locker(mutex_);
             calls_ << name;
-            changed_.wakeAll();
-            while (held.contains(name))
-                changed_.wait(&mutex_);
+            changed_.notify_all();
+            changed_.wait(locker, [this, &name] { return !held_.contains(name); });
             locker.unlock();
             return RenderThumbnail(path, store_);
         };
     }
     void Release(const QString& name) {
-        QMutexLocker locker(&mutex_);
-        held.removeAll(name);
-        changed_.wakeAll();
+        {
+            std::lock_guard locker(mutex_);
+            held_.removeAll(name);
+        }
+        changed_.notify_all();
     }
     void ReleaseAll() {
-        QMutexLocker locker(&mutex_);
-        held.clear();
-        changed_.wakeAll();
+        {
+            std::lock_guard locker(mutex_);
+            held_.clear();
+        }
+        changed_.notify_all();
     }
     void Hold(const QString& name) {
-        QMutexLocker locker(&mutex_);
-        held << name;
+        std::lock_guard locker(mutex_);
+        held_ << name;
     }
     // Waits until `name` has been asked for `times` times.
     bool WaitForCall(const QString& name, int times = 1) {
-        QMutexLocker locker(&mutex_);
-        QDeadlineTimer deadline(30000);
-        while (calls_.count(name) < times)
-            if (!changed_.wait(&mutex_, deadline))
-                return false;
-        return true;
+        std::unique_lock locker(mutex_);
+        return changed_.wait_for(locker, std::chrono::seconds(30),
+                                 [&] { return calls_.count(name) >= times; });
     }
     QStringList Calls() {
-        QMutexLocker locker(&mutex_);
+        std::lock_guard locker(mutex_);
         return calls_;
     }
 
 private:
     const TSharedThumbnails store_ = TSharedThumbnails::ForThisProgram();
-    QMutex mutex_;
-    QWaitCondition changed_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QStringList held_;
     QStringList calls_;
 };
 
