@@ -17,9 +17,12 @@
 #include <cstdint>
 
 // Fontconfig keeps what it loads for metafile text in process-wide caches, which the leak
-// checker would report as leaks of the input that first needed them.
+// checker would report as leaks of the input that first needed them. The AV1 decoder loses a small
+// buffer when the HEIF library hands it an empty coded item (an AVIF whose item has
+// no data; see tests/data/regress/avif-empty-coded-data-dav1d-leak.avif): both are system
+// libraries, and the file is still refused with an error.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
+    return "leak:libfontconfig\nleak:libdav1d\n";
 }
 
 namespace {

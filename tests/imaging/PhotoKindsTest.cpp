@@ -234,6 +234,23 @@ TEST_F(PhotoKindsTest, DamagedFilesAreRefusedWithAnError) {
     }
 }
 
+// An AV1 item whose coded data is empty once made the AV1 decoder behind the library keep its
+// buffer; the file must still be refused like any other damaged picture.
+TEST_F(PhotoKindsTest, AnAvifWithEmptyCodedDataIsRefused) {
+    const QString path =
+        QStringLiteral(ORVO_TEST_DATA_DIR "/regress/avif-empty-coded-data-dav1d-leak.avif");
+    TPicture picture;
+    EXPECT_THROW(picture.LoadFromFile(path), AppError);
+    TJPEGImage jpeg;
+    TBitmap target;
+    QString text;
+    int width = -1;
+    int height = -1;
+    EXPECT_THROW(LoadFittedPicture(path, 76, 76, &target, text, true, jpeg, picture, width, height),
+                 AppError);
+    EXPECT_TRUE(target.Empty());
+}
+
 TEST_F(PhotoKindsTest, EveryKindIsSavedAsJpegAndPng) {
     const QImage source = Quadrants(96, 64);
     for (const KindCase& c : Kinds()) {
