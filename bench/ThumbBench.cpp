@@ -20,12 +20,12 @@
 #include "PeakMemory.h"
 
 #include "folderview/ThumbnailPool.h"
+#include "folderview/ThumbnailRender.h"
 #include "imaging/AppError.h"
 #include "imaging/ImageFormats.h"
 #include "imaging/JpegImage.h"
 #include "imaging/PictureUtilUnit.h"
 #include "imaging/SharedThumbnails.h"
-#include "folderview/ThumbnailRender.h"
 #include "platform/ThreadPriority.h"
 
 #include <QDir>
@@ -34,8 +34,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <atomic>

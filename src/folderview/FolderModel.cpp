@@ -104,10 +104,10 @@ void TFolderModel::OpenFolder(const QString& path) {
 
 int TFolderModel::IconIndexWhileListing(const QString& name) {
     // An icon file has a picture of its own; every other kind shares its extension's icon.
-    const bool sameKind = !listingExtension_.isEmpty() &&
-                          listingExtension_ != QStringLiteral(".ico") &&
-                          name.endsWith(listingExtension_, Qt::CaseInsensitive) &&
-                          name.lastIndexOf(QLatin1Char('.')) == name.size() - listingExtension_.size();
+    const bool sameKind =
+        !listingExtension_.isEmpty() && listingExtension_ != QStringLiteral(".ico") &&
+        name.endsWith(listingExtension_, Qt::CaseInsensitive) &&
+        name.lastIndexOf(QLatin1Char('.')) == name.size() - listingExtension_.size();
     if (sameKind)
         return listingIcon_;
     listingExtension_ = ExtractExtension(name);

@@ -12,8 +12,8 @@ class QIODevice;
 // "Exif" segment), with the picture's own size from its frame header. Only the segments before
 // the frame header are read; the compressed picture is never touched.
 struct EmbeddedThumbnail {
-    QByteArray jpeg;   // the thumbnail's compressed bytes; empty when the file has none
-    QSize pictureSize; // the picture's size as stored (before any EXIF orientation)
+    QByteArray jpeg;     // the thumbnail's compressed bytes; empty when the file has none
+    QSize pictureSize;   // the picture's size as stored (before any EXIF orientation)
     int orientation = 1; // the EXIF Orientation tag (1 when missing or damaged)
 };
 

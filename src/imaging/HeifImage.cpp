@@ -96,7 +96,8 @@ QByteArray IccProfileOf(const heif_image_handle* handle) {
     const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
     if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC)
         return QByteArray();
-    QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), Qt::Uninitialized);
+    QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)),
+                   Qt::Uninitialized);
     if (icc.isEmpty() ||
         heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
         return QByteArray();

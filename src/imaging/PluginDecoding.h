@@ -14,8 +14,8 @@
 struct PluginPicture {
     QImage image;
     QSize declared;
-    int frameCount = 1; // pictures in the file (frames of an animation, pages of a TIFF)
-    int loopCount = 0;  // as QImageReader reports it: -1 forever, 0 once, n repeats
+    int frameCount = 1;    // pictures in the file (frames of an animation, pages of a TIFF)
+    int loopCount = 0;     // as QImageReader reports it: -1 forever, 0 once, n repeats
     QByteArray iccProfile; // the embedded colour profile of the pixels, empty when none
 };
 

@@ -30,7 +30,7 @@ public:
 protected:
     struct Decoded {
         QImage image;
-        QSize declared; // the file's own size
+        QSize declared;        // the file's own size
         QByteArray iccProfile; // the colours of `image` when not sRGB
     };
     // Decodes `data`; with a valid `box` the pixels may be smaller, as long as they cover the

@@ -141,7 +141,7 @@ TEST_F(EmailOptimizerTest, SizeAndKindDecideWhatIsSent) {
          nullptr,
          {},
          "small.tif"},
-                {"huge JPEG at the smallest speed keeps 4 % of its sides",
+        {"huge JPEG at the smallest speed keeps 4 % of its sides",
          "huge.jpg",
          JpegOfFileSize(200, 150, 1404343),
          2,

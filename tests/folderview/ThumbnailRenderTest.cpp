@@ -180,10 +180,9 @@ TEST_F(ThumbnailRenderTest, AnExifThumbnailIsTurnedUprightAsThePicturesTagSays) 
     for (int y = 0; y < 120; ++y)
         for (int x = 80; x < 160; ++x)
             thumbnail.setPixelColor(x, y, Qt::blue);
-    const QString path =
-        Write(QStringLiteral("portrait.jpg"),
-              WithExifThumbnail(SolidJpeg(QSize(1600, 1200), Qt::red), EncodeJpeg(thumbnail),
-                                true, 6));
+    const QString path = Write(
+        QStringLiteral("portrait.jpg"),
+        WithExifThumbnail(SolidJpeg(QSize(1600, 1200), Qt::red), EncodeJpeg(thumbnail), true, 6));
     const RenderedTile rendered = Render(path);
     EXPECT_EQ(rendered.source, TileSource::EmbeddedExif);
     EXPECT_EQ(rendered.dimensionText, QStringLiteral("1200x1600"));

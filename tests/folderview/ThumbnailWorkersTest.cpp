@@ -13,8 +13,8 @@
 #include "imaging/Picture.h"
 #include "imaging/PictureLoading.h"
 #include "imaging/PictureSaving.h"
-#include "imaging/SharedThumbnails.h"
 #include "imaging/PictureTransforms.h"
+#include "imaging/SharedThumbnails.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

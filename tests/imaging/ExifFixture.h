@@ -57,8 +57,7 @@ inline QByteArray SolidJpeg(QSize size, QColor colour) {
 // `picture` with an APP1 "Exif" segment carrying `thumbnail`, right after the start marker.
 inline QByteArray WithExifThumbnail(const QByteArray& picture, const QByteArray& thumbnail,
                                     bool little = true, quint16 orientation = 1) {
-    const QByteArray payload =
-        QByteArray("Exif\0\0", 6) + ExifTiff(thumbnail, little, orientation);
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + ExifTiff(thumbnail, little, orientation);
     QByteArray segment("\xFF\xE1", 2);
     AppendNumber(segment, quint32(payload.size() + 2), 2, false);
     return picture.left(2) + segment + payload + picture.mid(2);

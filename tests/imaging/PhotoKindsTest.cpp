@@ -172,7 +172,8 @@ TEST_F(PhotoKindsTest, ATableBasedProfileIsReadFromTheFileItself) {
     photo_test::Tags tags;
     tags.icc = photo_test::SwappedTableProfile();
     TPicture picture;
-    picture.LoadFromFile(Write(QStringLiteral("table.tif"), photo_test::Tagged(EncodeTiff(red), tags)));
+    picture.LoadFromFile(
+        Write(QStringLiteral("table.tif"), photo_test::Tagged(EncodeTiff(red), tags)));
     const QColor shown = picture.Graphic()->ToImage().pixelColor(32, 24);
     EXPECT_GT(shown.green(), 150) << shown.name().toStdString();
     EXPECT_LT(shown.red(), 90) << shown.name().toStdString();
@@ -360,7 +361,7 @@ TEST_F(PhotoKindsTest, WebpLoopCountsAndStillPictures) {
     EXPECT_EQ(AnimationOf(*still.Graphic()), nullptr);
     TPicture forBox;
     forBox.LoadReducedFromFile(Write(QStringLiteral("box.webp"), AnimatedWebp(frames, {50, 50}, 0)),
-                              QSize(76, 76));
+                               QSize(76, 76));
     EXPECT_EQ(AnimationOf(*forBox.Graphic()), nullptr);
 }
 
