@@ -60,9 +60,7 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= order_.size())
         return {};
     const QString& name = order_.at(index.row());
-    const FileRow* row = Find(name);
-    if (!row)
-        return {};
+    const FileRow* row = &RowAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -109,17 +107,19 @@ QVariant FolderListModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 const FolderListModel::FileRow* FolderListModel::Find(const QString& name) const {
-    const auto found = rows_.constFind(name);
-    if (found == rows_.constEnd())
-        return nullptr;
-    const FileRow& row = found.value();
+    const int at = RowOf(name);
+    return at < 0 ? nullptr : &RowAt(at);
+}
+
+const FolderListModel::FileRow& FolderListModel::RowAt(int at) const {
+    const FileRow& row = rows_.at(at);
     if (!row.textsMade) {
         row.sizeText = SizeText(row.size);
-        row.typeName = ImageTypeName(name);
+        row.typeName = ImageTypeName(order_.at(at));
         row.modifiedText = ModifiedText(row.modified);
         row.textsMade = true;
     }
-    return &row;
+    return row;
 }
 
 int FolderListModel::RowOf(const QString& name) const {
@@ -133,7 +133,7 @@ void FolderListModel::RenumberFrom(int first) {
 
 void FolderListModel::AppendRow(const QString& name, qint64 size, const QDateTime& modified,
                                 int icon) {
-    if (rows_.contains(name))
+    if (rowNumbers_.contains(name))
         return;
     FileRow row;
     row.size = size;
@@ -142,7 +142,7 @@ void FolderListModel::AppendRow(const QString& name, qint64 size, const QDateTim
     const int at = static_cast<int>(order_.size());
     beginInsertRows(QModelIndex(), at, at);
     order_.append(name);
-    rows_.insert(name, row);
+    rows_.append(row);
     rowNumbers_.insert(name, at);
     endInsertRows();
 }
@@ -173,7 +173,7 @@ void FolderListModel::AppendRows(const QList<NewRow>& rows) {
         added.modified = row->modified;
         added.icon = row->icon;
         order_.append(row->name);
-        rows_.insert(row->name, added);
+        rows_.append(added);
     }
     endInsertRows();
 }
@@ -182,10 +182,10 @@ qint64 FolderListModel::RemoveRow(const QString& name) {
     const int at = RowOf(name);
     if (at < 0)
         return -1;
-    const qint64 size = rows_.value(name).size;
+    const qint64 size = rows_.at(at).size;
     beginRemoveRows(QModelIndex(), at, at);
     order_.removeAt(at);
-    rows_.remove(name);
+    rows_.removeAt(at);
     rowNumbers_.remove(name);
     RenumberFrom(at);
     endRemoveRows();
@@ -193,26 +193,25 @@ qint64 FolderListModel::RemoveRow(const QString& name) {
 }
 
 qint64 FolderListModel::UpdateRow(const QString& name, qint64 size, const QDateTime& modified) {
-    const auto found = rows_.find(name);
-    if (found == rows_.end())
+    const int at = RowOf(name);
+    if (at < 0)
         return -1;
-    const qint64 old = found->size;
-    found->size = size;
-    found->modified = modified;
-    found->textsMade = false;
+    FileRow& row = rows_[at];
+    const qint64 old = row.size;
+    row.size = size;
+    row.modified = modified;
+    row.textsMade = false;
     RowChanged(name, SizeColumn, ModifiedColumn);
     return old;
 }
 
 bool FolderListModel::RenameRow(const QString& oldName, const QString& newName) {
     if (oldName == newName)
-        return rows_.contains(oldName);
-    if (!rows_.contains(oldName) || rows_.contains(newName))
+        return rowNumbers_.contains(oldName);
+    if (!rowNumbers_.contains(oldName) || rowNumbers_.contains(newName))
         return false;
-    FileRow row = rows_.take(oldName);
-    row.textsMade = false;
-    rows_.insert(newName, row);
     const int at = rowNumbers_.take(oldName);
+    rows_[at].textsMade = false;
     order_[at] = newName;
     rowNumbers_.insert(newName, at);
     RowChanged(newName, NameColumn, DimensionsColumn);
@@ -220,10 +219,10 @@ bool FolderListModel::RenameRow(const QString& oldName, const QString& newName) 
 }
 
 void FolderListModel::SetDimensions(const QString& name, const QString& text) {
-    const auto found = rows_.find(name);
-    if (found == rows_.end() || found->dimensions == text)
+    const int at = RowOf(name);
+    if (at < 0 || rows_.at(at).dimensions == text)
         return;
-    found->dimensions = text;
+    rows_[at].dimensions = text;
     RowChanged(name, DimensionsColumn, DimensionsColumn);
 }
 
@@ -233,7 +232,7 @@ bool FolderListModel::SetOrder(const QStringList& order) {
     QHash<QString, int> newRow;
     newRow.reserve(order.size());
     for (int i = 0; i < order.size(); ++i)
-        if (!rows_.contains(order.at(i)) || newRow.contains(order.at(i)))
+        if (!rowNumbers_.contains(order.at(i)) || newRow.contains(order.at(i)))
             return false;
         else
             newRow.insert(order.at(i), i);
@@ -243,6 +242,10 @@ bool FolderListModel::SetOrder(const QStringList& order) {
     after.reserve(before.size());
     for (const QModelIndex& index : before)
         after.append(this->index(newRow.value(order_.at(index.row())), index.column()));
+    QList<FileRow> rows(rows_.size());
+    for (int i = 0; i < order_.size(); ++i)
+        rows[newRow.value(order_.at(i))] = std::move(rows_[i]);
+    rows_ = std::move(rows);
     order_ = order;
     rowNumbers_ = std::move(newRow);
     changePersistentIndexList(before, after);

@@ -84,11 +84,13 @@ public:
 
 private:
     void RowChanged(const QString& name, int firstColumn, int lastColumn);
+    // Row `at` with its texts made.
+    const FileRow& RowAt(int at) const;
     // Numbers the rows from `first` on after rows moved.
     void RenumberFrom(int first);
 
     const TShellIcons* icons_;
     QStringList order_;
-    QHash<QString, FileRow> rows_;
-    QHash<QString, int> rowNumbers_; // name -> its row in order_
+    QList<FileRow> rows_;            // row i is the row of order_[i]
+    QHash<QString, int> rowNumbers_; // name -> its row in order_ and rows_
 };

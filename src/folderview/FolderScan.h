@@ -23,4 +23,5 @@ QList<DiskImageFile> ListFolderImages(const QString& folder);
 
 // Sorts by name with the user locale's case-sensitive collation; names the collation finds
 // equal keep a fixed order by their characters, so the result never depends on the input order.
+// A name listed twice is kept once (two names on disk that are not valid UTF-8 can read alike).
 void SortByLocale(QList<DiskImageFile>& files);

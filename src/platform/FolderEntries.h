@@ -15,6 +15,7 @@ struct FolderEntry {
 // The plain files of `folder` (links followed; no dot files, directories, devices, sockets or
 // broken links) whose names `wanted` accepts, in the order the file system returns them. Only
 // the accepted names are looked at further, so a folder is read about as fast as the system
-// allows. A folder that cannot be read yields nothing.
+// allows. A folder that cannot be read yields nothing. For a large folder `wanted` is called on
+// several threads at once.
 QList<FolderEntry> ReadFolderEntries(const QString& folder,
                                      const std::function<bool(const QString& name)>& wanted);

@@ -64,6 +64,25 @@ TEST_F(FolderModelTest, SelectsARequestedFileOnlyOnAnExactMatch) {
     }
 }
 
+TEST_F(FolderModelTest, AFolderOfThousandsIsIndexedInListOrder) {
+    // Large enough for the name index to be built beside the rows.
+    const int count = 5000;
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(QStringLiteral("p%1.jpg").arg(i));
+    MakeFiles(names);
+
+    OpenFolder();
+
+    ASSERT_EQ(model->FileCount(), count);
+    EXPECT_EQ(model->ListOrder(), model->ImageFiles());
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(model->IndexOf(model->ImageFiles().at(i)), i);
+    EXPECT_EQ(model->Cache().ThumbnailCount(), count);
+    EXPECT_EQ(model->TotalBytes(), qint64(count) * 16);
+    EXPECT_EQ(model->SelectedFiles(), QStringList{QStringLiteral("p0.jpg")});
+}
+
 TEST_F(FolderModelTest, OpensAFolderWithoutImages) {
     MakeFile(QStringLiteral("readme.txt"));
     OpenFolder();
@@ -197,6 +216,12 @@ TEST_F(FolderModelTest, RowsCarryTheColumnsOfTheAdvancedList) {
               (QStringList{QStringLiteral("photo.jpg"), QStringLiteral("art.gif")}));
     EXPECT_EQ(model->ImageFiles(),
               (QStringList{QStringLiteral("art.gif"), QStringLiteral("photo.jpg")}));
+    // Each row's columns moved with its name.
+    EXPECT_EQ(rows.RowOf(QStringLiteral("photo.jpg")), 0);
+    EXPECT_EQ(rows.data(rows.index(0, FolderListModel::DimensionsColumn)).toString(),
+              QStringLiteral("4000x3000"));
+    EXPECT_EQ(rows.data(rows.index(1, FolderListModel::SizeColumn)).toString(),
+              QStringLiteral("0.01 KB"));
     EXPECT_FALSE(
         model->ListModel().SetOrder({QStringLiteral("photo.jpg"), QStringLiteral("photo.jpg")}));
     EXPECT_FALSE(model->ListModel().SetOrder({QStringLiteral("photo.jpg")}));
