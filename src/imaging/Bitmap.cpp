@@ -5,6 +5,7 @@
 #include "imaging/DecodeBudget.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -147,6 +148,8 @@ public:
         if (out >= 0)
             line_ = reinterpret_cast<QRgb*>(image_->scanLine(out));
     }
+    // False when the current row's pixels go nowhere (a dry run, or a row the grid skips).
+    bool TakesRow() const { return line_ != nullptr; }
     void Put(int x, int index) {
         if (!line_)
             return;
@@ -170,14 +173,19 @@ void WalkRle(const DibHeader& h, QByteArrayView d, qint64 offset, const QString&
     const auto bad = [&](const char* why) { return Fault(what, QString::fromLatin1(why)); };
     const auto* bytes = reinterpret_cast<const uchar*>(d.data());
     qint64 p = offset;
-    int x = 0;
-    int y = 0; // counted from the bottom row
+    qint64 x = 0; // runs without an end of row can count far past any row
+    int y = 0;    // counted from the bottom row
     target.SetRow(0);
-    const auto put = [&](int index) {
-        // Pixels past the end of a row are dropped, as other readers do.
-        if (x < h.width)
-            target.Put(x, index);
-        ++x;
+    // Hands the `n` pixels of a run to the target, `pixel(i)` giving the i-th. Pixels past the
+    // end of a row are dropped, as other readers do, and a row that goes nowhere is not walked
+    // pixel by pixel: a short stream can describe a great many pixels.
+    const auto putRun = [&](int n, const auto& pixel) {
+        if (target.TakesRow()) {
+            const int inside = int(std::clamp<qint64>(h.width - x, 0, n));
+            for (int i = 0; i < inside; ++i)
+                target.Put(int(x) + i, pixel(i));
+        }
+        x += n;
     };
     for (;;) {
         if (p + 2 > d.size()) {
@@ -191,8 +199,9 @@ void WalkRle(const DibHeader& h, QByteArrayView d, qint64 offset, const QString&
         if (count > 0) {
             if (y >= h.height)
                 throw bad("the compressed data runs past the last row");
-            for (int i = 0; i < count; ++i)
-                put(rle8 ? value : (i & 1) ? value & 0x0f : value >> 4);
+            putRun(count, [&](int i) {
+                return rle8 ? value : (i & 1) ? value & 0x0f : value >> 4;
+            });
             continue;
         }
         switch (value) {
@@ -219,10 +228,11 @@ void WalkRle(const DibHeader& h, QByteArrayView d, qint64 offset, const QString&
                 throw bad("the compressed data ends before the picture is complete");
             if (y >= h.height)
                 throw bad("the compressed data runs past the last row");
-            for (int i = 0; i < n; ++i)
-                put(rle8      ? bytes[p + i]
-                    : (i & 1) ? bytes[p + i / 2] & 0x0f
-                              : bytes[p + i / 2] >> 4);
+            putRun(n, [&](int i) {
+                return rle8      ? bytes[p + i]
+                       : (i & 1) ? bytes[p + i / 2] & 0x0f
+                                 : bytes[p + i / 2] >> 4;
+            });
             p += (used + 1) & ~qint64(1);
         }
         }

@@ -73,6 +73,10 @@ std::vector<BmpCase> BmpCases() {
          {40, 3, 2, 8, 1, 6, {}, SixColours, Bytes({3, 4, 0, 0, 0, 2, 2, 0, 1, 2, 0, 1})},
          {Red, Red, Blue, Black, Black, Black}});
     cases.push_back(
+        {"RLE8 runs and literals longer than the row are cut at its end",
+         {40, 3, 2, 8, 1, 6, {}, SixColours, Bytes({5, 3, 0, 0, 0, 5, 4, 5, 0, 1, 2, 0, 0, 1})},
+         {Black, Yellow, Red, White, White, White}});
+    cases.push_back(
         {"RLE4",
          {40, 3, 2, 4, 2, 6, {}, SixColours, Bytes({0, 3, 0x34, 0x50, 0, 0, 3, 0x01, 0, 0, 0, 1})},
          {Red, Green, Red, White, Black, Yellow}});
