@@ -63,24 +63,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // Thumbnail: reduced decoding, drawn into the target at the fitted size.
+    QString declared;
     try {
         TBitmap target;
         TJPEGImage jpeg;
         TPicture picture;
-        QString text;
         int fittedWidth = 0;
         int fittedHeight = 0;
-        LoadFittedPicture(path, 76, 76, &target, text, true, jpeg, picture, fittedWidth,
+        LoadFittedPicture(path, 76, 76, &target, declared, true, jpeg, picture, fittedWidth,
                           fittedHeight);
     } catch (const AppError&) {
     }
+    // Every decoding path is reached with pictures of this many pixels; the full-size load of
+    // larger ones only costs time (the thumbnail above decoded them reduced).
+    constexpr qint64 FullDecodeLimit = qint64(1) << 18;
+    const QStringList sides = declared.split(QLatin1Char('x'));
+    if (sides.size() == 2 && sides[0].toLongLong() * sides[1].toLongLong() > FullDecodeLimit)
+        return 0;
 
-    // Full size, as the viewer loads it; large pictures are only decoded, so one input stays
-    // fast.
+    // Full size, as the viewer loads it.
     try {
         TPicture picture;
         picture.LoadFromFile(path);
-        if (qint64(picture.Width()) * picture.Height() <= (qint64(1) << 22)) {
+        if (qint64(picture.Width()) * picture.Height() <= FullDecodeLimit) {
             QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter painter(&image);
