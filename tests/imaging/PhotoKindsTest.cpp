@@ -60,6 +60,22 @@ void ExpectSameQuadrants(const QImage& actual, const QImage& expected) {
     }
 }
 
+// A file loaded fitted into a square box, as the filmstrip loads it, and what each output got.
+struct FittedLoad {
+    TPicture picture; // the receiver of every kind but JPEG
+    TBitmap tile;
+    QString text;
+    int width = -1;
+    int height = -1;
+};
+
+// Loads `path` into `load`; an error propagates and is to leave `load` as it was.
+void LoadFitted(const QString& path, int box, FittedLoad& load) {
+    TJPEGImage jpeg;
+    LoadFittedPicture(path, box, box, &load.tile, load.text, true, jpeg, load.picture, load.width,
+                      load.height);
+}
+
 struct KindCase {
     const char* name;
     GraphicKind kind;
@@ -152,14 +168,9 @@ TEST_F(PhotoKindsTest, EveryKindIsShownInScreenColoursThroughItsEmbeddedProfile)
         const QColor shown = whole.Graphic()->ToImage().pixelColor(32, 24);
         EXPECT_GT(shown.green(), 150) << shown.name().toStdString();
         EXPECT_LT(shown.red(), 90) << shown.name().toStdString();
-        TJPEGImage jpeg;
-        TPicture picture;
-        TBitmap tile;
-        QString text;
-        int width = 0;
-        int height = 0;
-        LoadFittedPicture(path, 32, 32, &tile, text, true, jpeg, picture, width, height);
-        const QColor thumbnail = tile.Image().pixelColor(width / 2, height / 2);
+        FittedLoad load;
+        LoadFitted(path, 32, load);
+        const QColor thumbnail = load.tile.Image().pixelColor(load.width / 2, load.height / 2);
         EXPECT_GT(thumbnail.green(), 150) << thumbnail.name().toStdString();
         EXPECT_LT(thumbnail.red(), 90) << thumbnail.name().toStdString();
     }
@@ -184,17 +195,13 @@ TEST_F(PhotoKindsTest, EveryKindGivesAThumbnailAndItsOwnSizeAsText) {
     for (const KindCase& c : Kinds()) {
         SCOPED_TRACE(c.name);
         const QString path = Write(QString::fromLatin1(c.name), c.encode(source));
-        TJPEGImage jpeg;
-        TPicture picture;
-        TBitmap target;
-        QString text;
-        int width = 0;
-        int height = 0;
-        LoadFittedPicture(path, 76, 76, &target, text, true, jpeg, picture, width, height);
-        EXPECT_EQ(text, QStringLiteral("192x128"));
-        EXPECT_EQ(QSize(width, height), QSize(76, 51));
-        EXPECT_EQ(QSize(target.Width(), target.Height()), QSize(76, 51));
-        ExpectSameQuadrants(target.Image(), source);
+        FittedLoad load;
+        LoadFitted(path, 76, load);
+        const TPicture& picture = load.picture;
+        EXPECT_EQ(load.text, QStringLiteral("192x128"));
+        EXPECT_EQ(QSize(load.width, load.height), QSize(76, 51));
+        EXPECT_EQ(QSize(load.tile.Width(), load.tile.Height()), QSize(76, 51));
+        ExpectSameQuadrants(load.tile.Image(), source);
         // The receiver holds the picture for the loader to draw, no larger than the box needs.
         ASSERT_NE(picture.Graphic(), nullptr);
         EXPECT_LE(picture.Width(), 96);
@@ -221,16 +228,12 @@ TEST_F(PhotoKindsTest, DamagedFilesAreRefusedWithAnError) {
             TPicture picture;
             EXPECT_THROW(picture.LoadFromFile(path), AppError);
             EXPECT_EQ(picture.Graphic(), nullptr);
-            TJPEGImage jpeg;
-            TBitmap target;
-            QString text = QStringLiteral("unchanged");
-            int width = -1;
-            int height = -1;
-            EXPECT_THROW(
-                LoadFittedPicture(path, 76, 76, &target, text, true, jpeg, picture, width, height),
-                AppError);
-            EXPECT_TRUE(target.Empty());
-            EXPECT_EQ(text, QStringLiteral("unchanged"));
+            FittedLoad load;
+            load.text = QStringLiteral("unchanged");
+            EXPECT_THROW(LoadFitted(path, 76, load), AppError);
+            EXPECT_TRUE(load.tile.Empty());
+            EXPECT_EQ(load.text, QStringLiteral("unchanged"));
+            EXPECT_EQ(QSize(load.width, load.height), QSize(-1, -1));
         }
     }
 }
@@ -242,14 +245,9 @@ TEST_F(PhotoKindsTest, AnAvifWithEmptyCodedDataIsRefused) {
         QStringLiteral(ORVO_TEST_DATA_DIR "/regress/avif-empty-coded-data-dav1d-leak.avif");
     TPicture picture;
     EXPECT_THROW(picture.LoadFromFile(path), AppError);
-    TJPEGImage jpeg;
-    TBitmap target;
-    QString text;
-    int width = -1;
-    int height = -1;
-    EXPECT_THROW(LoadFittedPicture(path, 76, 76, &target, text, true, jpeg, picture, width, height),
-                 AppError);
-    EXPECT_TRUE(target.Empty());
+    FittedLoad load;
+    EXPECT_THROW(LoadFitted(path, 76, load), AppError);
+    EXPECT_TRUE(load.tile.Empty());
 }
 
 TEST_F(PhotoKindsTest, EveryKindIsSavedAsJpegAndPng) {
@@ -377,16 +375,11 @@ protected:
         return {after.primary - before.primary, after.thumbnail - before.thumbnail};
     }
     QImage Tile(const QString& path, QString* text = nullptr) {
-        TJPEGImage jpeg;
-        TPicture picture;
-        TBitmap target;
-        QString dimensions;
-        int width = 0;
-        int height = 0;
-        LoadFittedPicture(path, 76, 76, &target, dimensions, true, jpeg, picture, width, height);
+        FittedLoad load;
+        LoadFitted(path, 76, load);
         if (text)
-            *text = dimensions;
-        return target.Image();
+            *text = load.text;
+        return load.tile.Image();
     }
 };
 

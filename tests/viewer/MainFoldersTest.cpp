@@ -213,18 +213,23 @@ TEST_F(MainFoldersTest, ClosingTheWindowClosesEveryFolderAndKeepsThePlacement) {
     EXPECT_EQ(Form().geometry(), QRect(40, 50, 700, 500));
 }
 
+// Stores `placement` as a former run left the main window, as left,top,right,bottom.
+void StorePlacement(const QRect& placement) {
+    WriteRegSubString(QStringLiteral("WinState\\MainForm"), QStringLiteral("NormalPos"),
+                      QStringLiteral("%1,%2,%3,%4")
+                          .arg(placement.left())
+                          .arg(placement.top())
+                          .arg(placement.left() + placement.width())
+                          .arg(placement.top() + placement.height()));
+}
+
 TEST_F(MainFoldersTest, RestoredPlacementIsBroughtOntoTheScreen) {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
     // Stored by a run on a screen twice as large: it reaches this screen but does not fit.
     const QRect stored(available.left() + available.width() / 2,
                        available.top() + available.height() / 2, available.width() * 2 - 100,
                        available.height() * 2 - 200);
-    WriteRegSubString(QStringLiteral("WinState\\MainForm"), QStringLiteral("NormalPos"),
-                      QStringLiteral("%1,%2,%3,%4")
-                          .arg(stored.left())
-                          .arg(stored.top())
-                          .arg(stored.left() + stored.width())
-                          .arg(stored.top() + stored.height()));
+    StorePlacement(stored);
     EXPECT_TRUE(available.contains(Form().geometry()))
         << Form().geometry().x() << "," << Form().geometry().y() << " " << Form().geometry().width()
         << "x" << Form().geometry().height();
@@ -235,12 +240,7 @@ TEST_F(MainFoldersTest, RestoredPlacementIsBroughtOntoTheScreen) {
 TEST_F(MainFoldersTest, ARestoredWindowKeepsItsTitleBarOnTheScreen) {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
     const QRect stored(available.left() + 50, available.top() + 2, 400, 300);
-    WriteRegSubString(QStringLiteral("WinState\\MainForm"), QStringLiteral("NormalPos"),
-                      QStringLiteral("%1,%2,%3,%4")
-                          .arg(stored.left())
-                          .arg(stored.top())
-                          .arg(stored.left() + stored.width())
-                          .arg(stored.top() + stored.height()));
+    StorePlacement(stored);
     EXPECT_EQ(Form().geometry().left(), stored.left());
     EXPECT_GE(Form().geometry().top(), available.top() + 24);
     EXPECT_EQ(Form().geometry().size(), stored.size());
