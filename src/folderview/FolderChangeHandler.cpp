@@ -46,6 +46,11 @@ TFolderChangeHandler::TFolderChangeHandler(TFolderModel& model, FolderViewHost& 
 
 TFolderChangeHandler::~TFolderChangeHandler() = default;
 
+void TFolderChangeHandler::PrepareWatch(const QString& folder) {
+    if (!model_.IsClosing())
+        watcher_->prepare(folder);
+}
+
 void TFolderChangeHandler::Watch(const QString& folder) {
     if (model_.IsClosing())
         return;

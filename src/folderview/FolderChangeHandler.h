@@ -19,6 +19,9 @@ public:
     TFolderChangeHandler(TFolderModel& model, FolderViewHost& host, QObject* parent = nullptr);
     ~TFolderChangeHandler() override;
 
+    // Sets the system's watch on `folder` up in the background while the folder is listed;
+    // Watch(folder) takes it up.
+    void PrepareWatch(const QString& folder);
     // Starts watching `folder` (after it has been listed).
     void Watch(const QString& folder);
     // Follows the folder to its new path.

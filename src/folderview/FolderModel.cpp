@@ -57,6 +57,9 @@ void TFolderModel::OpenFolder(const QString& path) {
     QString requested = path.mid(slash + 1);
     SetFolderPath(slash > 0 ? path.left(slash) : QStringLiteral("/"));
 
+    // The system's watch is set up beside the listing: for a folder of many files it takes a
+    // while.
+    changes_->PrepareWatch(folderPath_);
     QList<DiskImageFile> files = ListFolderImages(folderPath_);
     SortByLocale(files); // also drops a name listed twice
     const int count = static_cast<int>(files.size());

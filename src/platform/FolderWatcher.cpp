@@ -13,6 +13,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,13 @@ FolderWatcher::FolderWatcher(QObject* parent) : QObject(parent) {
 
 FolderWatcher::~FolderWatcher() {
     Stop();
+    CloseHandles(TakeHandles(QString()));
+}
+
+void FolderWatcher::prepare(const QString& path) {
+    CloseHandles(TakeHandles(QString()));
+    preparedFolder_ = WithoutTrailingSlash(path);
+    preparing_ = std::thread([this, folder = preparedFolder_] { prepared_ = OpenHandles(folder); });
 }
 
 void FolderWatcher::setFolder(const QString& path) {
@@ -79,22 +87,51 @@ void FolderWatcher::setActive(bool active) {
         Stop();
 }
 
+FolderWatcher::Handles FolderWatcher::OpenHandles(const QString& folder) {
+    Handles handles;
+    handles.inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (handles.inotify < 0)
+        return handles;
+    const QByteArray native = QFile::encodeName(folder);
+    handles.watch = inotify_add_watch(handles.inotify, native.constData(), WatchMask);
+    if (handles.watch < 0)
+        return handles;
+    handles.folderHandle = open(native.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    handles.parentWatch = AddParentWatch(handles.inotify, folder);
+    return handles;
+}
+
+void FolderWatcher::CloseHandles(const Handles& handles) {
+    if (handles.inotify >= 0)
+        close(handles.inotify); // also removes the watches
+    if (handles.folderHandle >= 0)
+        close(handles.folderHandle);
+}
+
+FolderWatcher::Handles FolderWatcher::TakeHandles(const QString& folder) {
+    if (preparing_.joinable())
+        preparing_.join();
+    const Handles prepared = std::exchange(prepared_, Handles());
+    if (!folder.isEmpty() && folder == std::exchange(preparedFolder_, QString()))
+        return prepared;
+    CloseHandles(prepared);
+    return folder.isEmpty() ? Handles() : OpenHandles(folder);
+}
+
 void FolderWatcher::Start() {
     if (folder_.isEmpty())
         return;
     // Watching is a convenience: without it (no folder, the system's watch limit reached) the
     // caller's periodic rescans still notice changes, so failures only leave isWatching false.
-    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ < 0)
-        return;
-    const QByteArray native = QFile::encodeName(folder_);
-    watch_ = inotify_add_watch(inotify_, native.constData(), WatchMask);
+    const Handles handles = TakeHandles(folder_);
+    inotify_ = handles.inotify;
+    watch_ = handles.watch;
+    parentWatch_ = handles.parentWatch;
+    folderHandle_ = handles.folderHandle;
     if (watch_ < 0) {
         Stop();
         return;
     }
-    folderHandle_ = open(native.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    WatchParent();
     notifier_ = new QSocketNotifier(inotify_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         ReadEvents();
@@ -199,14 +236,18 @@ void FolderWatcher::FolderGone() {
     watch_ = parentWatch_ = -1;
 }
 
-void FolderWatcher::WatchParent() {
+int FolderWatcher::AddParentWatch(int inotify, const QString& folder) {
     // While the handle that finds a moved folder is open, the system reports the folder's own
     // deletion only once that handle is closed; its parent tells at once.
-    const QString parent = QFileInfo(folder_).path();
-    int watch = -1;
-    if (parent != folder_)
-        watch = inotify_add_watch(inotify_, QFile::encodeName(parent).constData(),
-                                  IN_DELETE | IN_ONLYDIR);
+    const QString parent = QFileInfo(folder).path();
+    if (parent == folder)
+        return -1;
+    return inotify_add_watch(inotify, QFile::encodeName(parent).constData(),
+                             IN_DELETE | IN_ONLYDIR);
+}
+
+void FolderWatcher::WatchParent() {
+    const int watch = AddParentWatch(inotify_, folder_);
     if (parentWatch_ >= 0 && parentWatch_ != watch)
         inotify_rm_watch(inotify_, parentWatch_);
     parentWatch_ = watch;

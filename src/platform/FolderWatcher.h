@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -44,6 +45,10 @@ public:
     QString folder() const { return folder_; }
     // Starts or stops watching. An inactive watcher reports nothing.
     void setActive(bool active);
+    // Places the system's watch on `path` on a thread of its own (for a folder of many files
+    // that takes a while), to be taken up when the watcher starts on that folder; what changes
+    // from now on is reported then. Another folder's start closes it unused.
+    void prepare(const QString& path);
     bool isActive() const { return active_; }
     // True while a watch is in place (active, and the folder could be watched).
     bool isWatching() const { return watch_ >= 0; }
@@ -76,6 +81,18 @@ private:
         quint32 cookie = 0;
     };
 
+    // The system's side of a watch, which any thread may set up.
+    struct Handles {
+        int inotify = -1;
+        int watch = -1;
+        int parentWatch = -1;  // the parent folder, for the folder's own deletion
+        int folderHandle = -1; // O_PATH handle that finds the folder again after it moved
+    };
+    static Handles OpenHandles(const QString& folder);
+    static void CloseHandles(const Handles& handles);
+    static int AddParentWatch(int inotify, const QString& folder);
+    // The prepared handles when they are for `folder`, else fresh ones.
+    Handles TakeHandles(const QString& folder);
     void Start();
     void Stop();
     void ReadEvents();
@@ -95,6 +112,9 @@ private:
     int parentWatch_ = -1;  // the parent folder, for the folder's own deletion
     int folderHandle_ = -1; // O_PATH handle that finds the folder again after it moved
     QSocketNotifier* notifier_ = nullptr;
+    QString preparedFolder_;
+    Handles prepared_;
+    std::thread preparing_; // sets prepared_ up
     QTimer flushTimer_;
     QList<Report> pending_; // collected, not yet delivered
     bool overflow_ = false; // pending_ stands for more than it holds

@@ -261,6 +261,20 @@ TEST_F(FolderWatcherTest, ReportsOnlyTheFolderItIsPointedAtWhileActive) {
     EXPECT_FALSE(created.wait(4 * FolderWatcher::DeliveryDelay));
 }
 
+TEST_F(FolderWatcherTest, AWatchPreparedForTheFolderIsTakenUpAndOneForAnotherIsNot) {
+    for (const bool sameFolder : {true, false}) {
+        SCOPED_TRACE(sameFolder);
+        FolderWatcher watcher;
+        Recorder recorder(watcher);
+        watcher.prepare(sameFolder ? folder + QLatin1Char('/') : other);
+        Watch(watcher, folder);
+        WriteFile(In(other, sameFolder ? "elsewhere.jpg" : "elsewhere2.jpg"));
+        WriteFile(In(folder, sameFolder ? "new.jpg" : "new2.jpg"));
+        EXPECT_EQ(recorder.Take(1), QStringList{QStringLiteral("created ") +
+                                                In(folder, sameFolder ? "new.jpg" : "new2.jpg")});
+    }
+}
+
 TEST_F(FolderWatcherTest, AReceiverMayStopOrDeleteTheWatcherWhileReportsArrive) {
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "deleted" : "stopped");
