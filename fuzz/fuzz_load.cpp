@@ -20,9 +20,11 @@
 // checker would report as leaks of the input that first needed them. The AV1 decoder loses a small
 // buffer when the HEIF library hands it an empty coded item (an AVIF whose item has
 // no data; see tests/data/regress/avif-empty-coded-data-dav1d-leak.avif): both are system
-// libraries, and the file is still refused with an error.
+// libraries, and the file is still refused with an error. Once in a long run the checker also
+// saw two blocks of GLib's (allocated inside it, no caller of ours on the stack, not reproduced
+// by the input it stopped at): the event loop library under Qt, which our code never calls.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libdav1d\n";
+    return "leak:libfontconfig\nleak:libdav1d\nleak:libglib-2.0\n";
 }
 
 namespace {
