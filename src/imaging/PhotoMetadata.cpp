@@ -3,6 +3,7 @@
 
 #include <QtEndian>
 #include <exiv2/exiv2.hpp>
+#include <exiv2/webpimage.hpp>
 #include <mutex>
 
 namespace {
@@ -28,6 +29,18 @@ void PrepareExiv2() {
 
 const Exiv2::byte* Bytes(QByteArrayView data) {
     return reinterpret_cast<const Exiv2::byte*>(data.data());
+}
+
+// Exiv2's reader of `file` when it is one of the kinds whose metadata the program reads and
+// writes (JPEG, PNG, WebP, TIFF), else null. Exiv2's own detection would also hand a file
+// that merely claims to be a picture to its readers of other kinds, such as movies, which are
+// not made for hostile input (one loops for ever on a damaged movie header).
+Exiv2::Image::AutoPtr OpenPicture(QByteArrayView file) {
+    const int type = Exiv2::ImageFactory::getType(Bytes(file), long(file.size()));
+    if (type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::png &&
+        type != Exiv2::ImageType::webp && type != Exiv2::ImageType::tiff)
+        return Exiv2::Image::AutoPtr();
+    return Exiv2::ImageFactory::open(Bytes(file), long(file.size()));
 }
 
 Orientation OrientationOf(const Exiv2::ExifData& exif) {
@@ -95,8 +108,9 @@ SourceBlocks ReadSourceBlocks(const PhotoMetadata& metadata) {
     if (metadata.source.isEmpty())
         return blocks;
     try {
-        auto image =
-            Exiv2::ImageFactory::open(Bytes(metadata.source), long(metadata.source.size()));
+        auto image = OpenPicture(metadata.source);
+        if (!image.get())
+            throw Exiv2::Error(Exiv2::kerNotAnImage);
         image->readMetadata();
         blocks.exif = image->exifData();
         blocks.xmp = image->xmpData();
@@ -120,7 +134,9 @@ SourceBlocks ReadSourceBlocks(const PhotoMetadata& metadata) {
 // One attempt at writing the blocks into `encoded`; throws when Exiv2 cannot.
 QByteArray WriteBlocks(const QByteArray& encoded, const SourceBlocks& blocks, const QByteArray& icc,
                        bool withExif) {
-    auto image = Exiv2::ImageFactory::open(Bytes(encoded), long(encoded.size()));
+    auto image = OpenPicture(encoded);
+    if (!image.get())
+        throw Exiv2::Error(Exiv2::kerNotAnImage);
     image->readMetadata();
     if (withExif)
         image->setExifData(blocks.exif);
@@ -170,7 +186,9 @@ QByteArray IccProfileOf(Exiv2::Image& image) {
 QByteArray ReadIccProfile(const QByteArray& file) {
     PrepareExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(Bytes(file), long(file.size()));
+        auto image = OpenPicture(file);
+        if (!image.get())
+            return QByteArray();
         image->readMetadata();
         return IccProfileOf(*image);
     } catch (const std::exception&) {
@@ -184,7 +202,9 @@ std::shared_ptr<const PhotoMetadata> ReadPngMetadata(const QByteArray& file) {
     metadata->sourceKind = GraphicKind::Png;
     bool found = false;
     try {
-        auto image = Exiv2::ImageFactory::open(Bytes(file), long(file.size()));
+        auto image = OpenPicture(file);
+        if (!image.get())
+            throw Exiv2::Error(Exiv2::kerNotAnImage);
         image->readMetadata();
         found = !image->exifData().empty() || !image->xmpData().empty() ||
                 !image->iptcData().empty() || !image->comment().empty();

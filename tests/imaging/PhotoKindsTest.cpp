@@ -238,16 +238,24 @@ TEST_F(PhotoKindsTest, DamagedFilesAreRefusedWithAnError) {
     }
 }
 
-// An AV1 item whose coded data is empty once made the AV1 decoder behind the library keep its
-// buffer; the file must still be refused like any other damaged picture.
-TEST_F(PhotoKindsTest, AnAvifWithEmptyCodedDataIsRefused) {
-    const QString path =
-        QStringLiteral(ORVO_TEST_DATA_DIR "/regress/avif-empty-coded-data-dav1d-leak.avif");
-    TPicture picture;
-    EXPECT_THROW(picture.LoadFromFile(path), AppError);
-    FittedLoad load;
-    EXPECT_THROW(LoadFitted(path, 76, load), AppError);
-    EXPECT_TRUE(load.tile.Empty());
+// Inputs that once broke a library behind a kind, kept under tests/data/regress: each must be
+// refused like any other damaged picture, and promptly.
+TEST_F(PhotoKindsTest, InputsThatOnceBrokeALibraryAreRefused) {
+    const char* const files[] = {
+        // An AV1 item whose coded data is empty: the AV1 decoder kept its buffer.
+        "avif-empty-coded-data-dav1d-leak.avif",
+        // A movie's header under a picture's name: the metadata library's movie reader looped.
+        "png-named-movie-header-exiv2-hang.png",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const QString path = QStringLiteral(ORVO_TEST_DATA_DIR "/regress/") + QLatin1String(file);
+        TPicture picture;
+        EXPECT_THROW(picture.LoadFromFile(path), AppError);
+        FittedLoad load;
+        EXPECT_THROW(LoadFitted(path, 76, load), AppError);
+        EXPECT_TRUE(load.tile.Empty());
+    }
 }
 
 TEST_F(PhotoKindsTest, EveryKindIsSavedAsJpegAndPng) {
