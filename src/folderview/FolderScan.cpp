@@ -66,9 +66,9 @@ void SortByLocale(QList<DiskImageFile>& files) {
     // A large folder is keyed and sorted in two halves at once, which are then merged.
     const qsizetype half = files.size() >= ParallelSortFrom ? files.size() / 2 : files.size();
     std::vector<Keyed> upper;
-    std::thread upperSort;
+    std::jthread upperSort; // joined on the way out, an exception's included
     if (half < files.size())
-        upperSort = std::thread([&] { upper = SortedKeys(files, half, files.size()); });
+        upperSort = std::jthread([&] { upper = SortedKeys(files, half, files.size()); });
     const std::vector<Keyed> lower = SortedKeys(files, 0, half);
     if (upperSort.joinable())
         upperSort.join();

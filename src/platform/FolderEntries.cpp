@@ -57,7 +57,7 @@ void LookAtAll(int folderFd, const std::string& names, const Wanted& wanted,
     const unsigned threads =
         count < ParallelFrom ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, MostThreads);
     const size_t share = (count + threads - 1) / threads;
-    std::vector<std::thread> helpers;
+    std::vector<std::jthread> helpers; // joined on the way out, an exception's included
     for (unsigned t = 1; t < threads; ++t) {
         const size_t first = std::min(count, t * share);
         const size_t end = std::min(count, first + share);
@@ -65,8 +65,6 @@ void LookAtAll(int folderFd, const std::string& names, const Wanted& wanted,
                              std::ref(candidates), first, end);
     }
     LookAtRange(folderFd, names, wanted, candidates, 0, std::min(count, share));
-    for (std::thread& helper : helpers)
-        helper.join();
 }
 
 } // namespace

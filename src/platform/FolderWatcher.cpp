@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -64,7 +65,12 @@ FolderWatcher::~FolderWatcher() {
 void FolderWatcher::prepare(const QString& path) {
     CloseHandles(TakeHandles(QString()));
     preparedFolder_ = WithoutTrailingSlash(path);
-    preparing_ = std::thread([this, folder = preparedFolder_] { prepared_ = OpenHandles(folder); });
+    try {
+        preparing_ =
+            std::thread([this, folder = preparedFolder_] { prepared_ = OpenHandles(folder); });
+    } catch (const std::system_error&) {
+        preparedFolder_.clear(); // no thread to be had: the start sets the watch up itself
+    }
 }
 
 void FolderWatcher::setFolder(const QString& path) {
