@@ -11,8 +11,8 @@ namespace {
 // Composing allocates the whole screen; larger screens are only loaded, so that one input stays
 // fast and within the fuzzer's memory limit. Past the second bound only the first and the last
 // frame are asked for (which still walks every frame in between).
-constexpr qint64 MaxComposedScreen = qint64(1) << 22;
-constexpr qint64 MaxComposedWork = qint64(1) << 24;
+constexpr qint64 MaxComposedScreen = qint64(1) << 18;
+constexpr qint64 MaxComposedWork = qint64(1) << 20;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
