@@ -183,17 +183,20 @@ QByteArray IccProfileOf(Exiv2::Image& image) {
 
 } // namespace
 
-QByteArray ReadIccProfile(const QByteArray& file) {
+EmbeddedPictureFacts ReadEmbeddedFacts(const QByteArray& file) {
     PrepareExiv2();
+    EmbeddedPictureFacts facts;
     try {
         auto image = OpenPicture(file);
         if (!image.get())
-            return QByteArray();
+            return facts;
         image->readMetadata();
-        return IccProfileOf(*image);
+        facts.iccProfile = IccProfileOf(*image);
+        facts.orientation = OrientationOf(image->exifData());
     } catch (const std::exception&) {
-        return QByteArray(); // unreadable metadata: the pixels are shown as stored
+        // unreadable metadata: the pixels are shown as stored
     }
+    return facts;
 }
 
 std::shared_ptr<const PhotoMetadata> ReadPngMetadata(const QByteArray& file) {

@@ -30,9 +30,14 @@ Orientation ReadExifOrientation(QByteArrayView tiffData);
 // none. A damaged block is ignored; never throws.
 std::shared_ptr<const PhotoMetadata> ReadPngMetadata(const QByteArray& file);
 
-// The colour profile embedded in a picture file of any kind the metadata library reads (TIFF,
-// WebP among them), empty when there is none or it cannot be read; never throws.
-QByteArray ReadIccProfile(const QByteArray& file);
+// What a picture file of a kind the metadata library reads (TIFF, WebP among them) says about
+// showing its pixels: the embedded colour profile (empty when none) and the EXIF Orientation
+// ("as stored" when missing). Unreadable metadata gives both defaults; never throws.
+struct EmbeddedPictureFacts {
+    QByteArray iccProfile;
+    Orientation orientation;
+};
+EmbeddedPictureFacts ReadEmbeddedFacts(const QByteArray& file);
 
 // `encoded` (a complete JPEG or PNG file of `kind`, made from the photograph's pixels as they
 // are now, upright, `size` pixels) with the metadata of the photograph's file put in: EXIF with

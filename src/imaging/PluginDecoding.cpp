@@ -40,21 +40,31 @@ PluginPicture ReadThroughPlugin(const QByteArray& data, const char* format, cons
         throw Fault(what, QStringLiteral("invalid header (%1)").arg(reader.errorString()));
     CheckImageDimensions(stored.width(), stored.height(), what);
 
+    // The plug-in turns a picture whose format keeps the orientation in its own header (TIFF);
+    // an EXIF Orientation it does not apply (WebP's EXIF chunk) is applied here.
+    const EmbeddedPictureFacts facts = ReadEmbeddedFacts(data);
+    const Orientation exifTurn = reader.transformation() == QImageIOHandler::TransformationNone
+                                     ? facts.orientation
+                                     : Orientation();
+    const bool swapsSides = Rotates90(reader) || exifTurn.SwapsSides();
+
     PluginPicture picture;
-    picture.declared = Rotates90(reader) ? stored.transposed() : stored;
+    picture.declared = swapsSides ? stored.transposed() : stored;
     picture.frameCount = qMax(reader.imageCount(), 1);
     picture.loopCount = reader.loopCount();
     if (box.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         const QSize covered = CoveredSizeForBox(picture.declared, box);
         if (covered.width() < picture.declared.width())
-            reader.setScaledSize(Rotates90(reader) ? covered.transposed() : covered);
+            reader.setScaledSize(swapsSides ? covered.transposed() : covered);
     }
     if (!reader.read(&picture.image))
         throw Fault(what, reader.errorString());
     // The metadata library reads every profile; the plug-in keeps only those Qt can model
     // (matrix profiles), so it is asked only when the library found none.
-    picture.iccProfile = ReadIccProfile(data);
+    picture.iccProfile = facts.iccProfile;
     if (picture.iccProfile.isEmpty())
         picture.iccProfile = picture.image.colorSpace().iccProfile();
+    if (!exifTurn.IsIdentity())
+        picture.image = exifTurn.Apply(picture.image);
     return picture;
 }

@@ -10,7 +10,7 @@
 // every call has its own reader.
 
 // A picture read through a plug-in: the pixels and the size the file declares (after the
-// orientation the file gives, which the reader applies).
+// orientation the file gives, in its own header or in EXIF).
 struct PluginPicture {
     QImage image;
     QSize declared;

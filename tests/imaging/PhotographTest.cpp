@@ -3,6 +3,7 @@
 // embedded colour profiles shown in sRGB, lossless JPEG turns on save, and the metadata carried
 // through every JPEG and PNG save.
 #include "PhotoFixtures.h"
+#include "PhotoKindFixtures.h"
 
 #include "imaging/Bitmap.h"
 #include "imaging/ColourProfile.h"
@@ -150,14 +151,35 @@ TEST_F(PhotographTest, EveryOrientationIsShownUprightWithItsUprightSize) {
     }
 }
 
-TEST_F(PhotographTest, PngExifOrientationIsAppliedToo) {
-    const QImage upright = QuadrantPicture(64, 32);
-    const QString path = Put(QStringLiteral("phone.png"),
-                             WithOrientation(EncodePng(StoredForOrientation(upright, 6)), 6));
-    TPicture picture;
-    picture.LoadFromFile(path);
-    EXPECT_EQ(QSize(picture.Width(), picture.Height()), QSize(64, 32));
-    EXPECT_TRUE(ShowsQuadrantsUpright(DisplayImageFor(*picture.Graphic(), QSize(64, 32))));
+TEST_F(PhotographTest, PngAndWebpExifOrientationIsAppliedToo) {
+    const QImage upright = QuadrantPicture(200, 100);
+    const QImage stored = StoredForOrientation(upright, 6);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"phone.png", WithOrientation(EncodePng(stored), 6)},
+        {"phone.webp", WithOrientation(photo_fixtures::EncodeWebp(stored, 100), 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Put(QString::fromLatin1(c.name), c.bytes);
+        TPicture picture;
+        picture.LoadFromFile(path);
+        EXPECT_EQ(QSize(picture.Width(), picture.Height()), QSize(200, 100));
+        EXPECT_TRUE(ShowsQuadrantsUpright(DisplayImageFor(*picture.Graphic(), QSize(200, 100))));
+        // A decode reduced for a box keeps the upright shape (the reduction is asked for in the
+        // stored one).
+        TPicture reduced;
+        reduced.LoadReducedFromFile(path, QSize(76, 76));
+        EXPECT_GE(reduced.Width(), 76);
+        EXPECT_NEAR(reduced.Width(), 2 * reduced.Height(), 2);
+        QString dimensions;
+        const QImage tile = Tile(path, &dimensions);
+        EXPECT_EQ(dimensions, QStringLiteral("200x100"));
+        EXPECT_EQ(tile.size(), QSize(76, 38));
+        EXPECT_TRUE(ShowsQuadrantsUpright(tile));
+    }
 }
 
 TEST_F(PhotographTest, TransformsActOnTheUprightPicture) {
