@@ -96,10 +96,13 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     slideShowTimer_->setObjectName(QStringLiteral("SlideShowTimer"));
     slideShowTimer_->setInterval(5000);
     connect(slideShowTimer_, &QTimer::timeout, this, &TMainForm::SlideShowTimerTimer);
-    // The next image is loaded once the user has looked at this one for a moment.
+    // The image a step would show next starts decoding on the look-ahead's worker as soon as
+    // this one is shown (after the events already queued, its paint among them): a step that
+    // comes before the decode is done waits only for the rest of it.
     preloadTimer_ = new QTimer(this);
+    preloadTimer_->setObjectName(QStringLiteral("PreloadTimer"));
     preloadTimer_->setSingleShot(true);
-    preloadTimer_->setInterval(100);
+    preloadTimer_->setInterval(0);
     connect(preloadTimer_, &QTimer::timeout, this, &TMainForm::PreloadNeighbour);
 
     CreateLayout();

@@ -124,12 +124,10 @@ protected:
         ASSERT_TRUE(Form().SlideShowRunning());
         ASSERT_TRUE(Form().ImageModified());
     }
-    // The timer that loads the next image ahead once the shown one has been looked at.
+    // The timer that starts loading the next image ahead once the shown one is in.
     QTimer* PreloadTimer() {
-        for (QTimer* timer : Form().findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
-            if (timer->objectName().isEmpty() && timer->isSingleShot() && timer->interval() == 100)
-                return timer;
-        return nullptr;
+        return Form().findChild<QTimer*>(QStringLiteral("PreloadTimer"),
+                                         Qt::FindDirectChildrenOnly);
     }
     QString StatusText() {
         QStringList texts;
