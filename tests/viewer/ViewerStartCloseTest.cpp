@@ -144,6 +144,15 @@ namespace {
 // A termination signal cannot ask: a large rotated image, which a window close would save
 // without a word, is left as it is on disk, and the close goes on as usual (settings written).
 TEST_F(ViewerStartCloseTest, ASessionEndThatCannotAskLeavesAModifiedImageUntouched) {
+    // This close ends the application's event loop for good, as a real session end does, and
+    // every later loop (a dialog's) would return at once. A short run of the application's own
+    // loop afterwards clears that for the tests after this one in the same process.
+    struct ClearTheQuitAfterwards {
+        ~ClearTheQuitAfterwards() {
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        }
+    } clearTheQuit;
     const QString folder = root.filePath(QStringLiteral("Big"));
     QDir().mkpath(folder);
     QImage big(640, 480, QImage::Format_RGB32);
