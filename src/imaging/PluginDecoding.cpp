@@ -64,6 +64,7 @@ PluginPicture ReadThroughPlugin(const QByteArray& data, const char* format, cons
     picture.iccProfile = facts.iccProfile;
     if (picture.iccProfile.isEmpty())
         picture.iccProfile = picture.image.colorSpace().iccProfile();
+    picture.exifTurn = exifTurn;
     if (!exifTurn.IsIdentity())
         picture.image = exifTurn.Apply(picture.image);
     return picture;

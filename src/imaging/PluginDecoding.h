@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "imaging/Orientation.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -17,6 +19,9 @@ struct PluginPicture {
     int frameCount = 1;    // pictures in the file (frames of an animation, pages of a TIFF)
     int loopCount = 0;     // as QImageReader reports it: -1 forever, 0 once, n repeats
     QByteArray iccProfile; // the embedded colour profile of the pixels, empty when none
+    // The EXIF turn applied to `image` because the plug-in does not apply it; the other
+    // pictures of the file (an animation's frames) need it as well.
+    Orientation exifTurn;
 };
 
 // Reads the first picture of `data` with the plug-in for `format` ("webp", "tiff"). The

@@ -28,8 +28,9 @@ void CheckComplete(const QByteArray& data) {
 // The reader goes forward only; going back starts a new one.
 class WebPAnimation final : public TAnimation {
 public:
-    WebPAnimation(QByteArray bytes, int frameCount, int readerLoopCount)
-        : bytes_(std::move(bytes)), frameCount_(frameCount), delays_(size_t(frameCount), -1) {
+    WebPAnimation(QByteArray bytes, int frameCount, int readerLoopCount, Orientation turn)
+        : bytes_(std::move(bytes)), frameCount_(frameCount), turn_(turn),
+          delays_(size_t(frameCount), -1) {
         // The reader's -1 (forever) and 0 (once) in the terms of the player.
         loopCount_ = readerLoopCount < 0 ? 0 : readerLoopCount == 0 ? PlayOnce : readerLoopCount;
     }
@@ -49,7 +50,7 @@ public:
                     What +
                     QStringLiteral(": frame %1: %2").arg(next_ + 1).arg(reader_->errorString()));
             delays_[size_t(next_)] = qMax(reader_->nextImageDelay(), 0);
-            current_ = std::move(frame);
+            current_ = turn_.IsIdentity() ? std::move(frame) : turn_.Apply(frame);
             ++next_;
         }
         return current_;
@@ -75,6 +76,7 @@ private:
 
     QByteArray bytes_;
     int frameCount_;
+    Orientation turn_; // applied to every frame, as to the still picture
     int loopCount_ = 0;
     std::vector<int> delays_; // -1 until the frame was read
     std::unique_ptr<QBuffer> buffer_;
@@ -96,6 +98,7 @@ TReadOnlyRaster::Decoded TWebPImage::Decode(const QByteArray& data, QSize box) {
     PluginPicture picture = ReadThroughPlugin(data, "webp", What, box);
     frameCount_ = picture.frameCount;
     loopCount_ = picture.loopCount;
+    turn_ = picture.exifTurn;
     if (frameCount_ > 1 && !box.isValid())
         animationBytes_ = data;
     return {std::move(picture.image), picture.declared, std::move(picture.iccProfile)};
@@ -104,5 +107,5 @@ TReadOnlyRaster::Decoded TWebPImage::Decode(const QByteArray& data, QSize box) {
 std::unique_ptr<TAnimation> TWebPImage::Animation() const {
     if (animationBytes_.isEmpty())
         return nullptr;
-    return std::make_unique<WebPAnimation>(animationBytes_, frameCount_, loopCount_);
+    return std::make_unique<WebPAnimation>(animationBytes_, frameCount_, loopCount_, turn_);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "imaging/Orientation.h"
 #include "imaging/ReadOnlyRaster.h"
 
 #include <memory>
@@ -26,4 +27,5 @@ private:
     QByteArray animationBytes_; // kept only for an animated picture
     int frameCount_ = 0;
     int loopCount_ = 0; // as QImageReader gives it
+    Orientation turn_;  // the file's EXIF Orientation, which its frames are shown in
 };

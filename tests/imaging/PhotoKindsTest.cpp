@@ -308,6 +308,13 @@ QImage Filled(QSize size, QColor colour) {
     return image;
 }
 
+// Colours that a lossy frame keeps recognisably the same.
+bool Near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           60;
+}
+
 TEST_F(PhotoKindsTest, AnAnimatedWebpStepsItsFrames) {
     const QSize canvas(32, 16);
     const QColor red(220, 30, 30);
@@ -327,23 +334,39 @@ TEST_F(PhotoKindsTest, AnAnimatedWebpStepsItsFrames) {
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->FrameCount(), 3);
     EXPECT_EQ(animation->LoopCount(), 0); // forever
-    auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                   std::abs(a.blue() - b.blue()) <
-               60;
-    };
     const QImage frame0 = animation->Frame(0);
-    EXPECT_TRUE(near(frame0.pixelColor(4, 8), red));
+    EXPECT_TRUE(Near(frame0.pixelColor(4, 8), red));
     EXPECT_EQ(animation->FrameDelayMs(0), 100);
     const QImage frame1 = animation->Frame(1);
-    EXPECT_TRUE(near(frame1.pixelColor(4, 8), green));
-    EXPECT_TRUE(near(frame1.pixelColor(28, 8), red));
+    EXPECT_TRUE(Near(frame1.pixelColor(4, 8), green));
+    EXPECT_TRUE(Near(frame1.pixelColor(28, 8), red));
     EXPECT_EQ(animation->FrameDelayMs(1), 250);
-    EXPECT_TRUE(near(animation->Frame(2).pixelColor(28, 8), blue));
+    EXPECT_TRUE(Near(animation->Frame(2).pixelColor(28, 8), blue));
     EXPECT_EQ(animation->FrameDelayMs(2), 40);
     // Going back starts over and gives the same frames.
-    EXPECT_TRUE(near(animation->Frame(1).pixelColor(28, 8), red));
+    EXPECT_TRUE(Near(animation->Frame(1).pixelColor(28, 8), red));
     EXPECT_TRUE(animation->Frame(3).isNull());
+}
+
+// A phone's animated WebP tagged with EXIF Orientation 6 plays upright, every frame.
+TEST_F(PhotoKindsTest, AnAnimatedWebpPlaysInItsExifOrientation) {
+    const QColor red(220, 30, 30);
+    const QColor blue(30, 40, 210);
+    const QColor green(30, 200, 40);
+    QImage stored = Filled(QSize(32, 16), red); // left half red, right half blue
+    QPainter(&stored).fillRect(16, 0, 16, 16, blue);
+    const QByteArray file = photo_test::WithOrientation(
+        AnimatedWebp({stored, Filled(QSize(32, 16), green)}, {100, 100}, 0), 6);
+    TPicture picture;
+    picture.LoadFromFile(Write(QStringLiteral("turned.webp"), file));
+    EXPECT_EQ(QSize(picture.Width(), picture.Height()), QSize(16, 32));
+    const std::unique_ptr<TAnimation> animation = AnimationOf(*picture.Graphic());
+    ASSERT_NE(animation, nullptr);
+    const QImage first = animation->Frame(0);
+    ASSERT_EQ(first.size(), QSize(16, 32));
+    EXPECT_TRUE(Near(first.pixelColor(8, 4), red)); // the stored left edge is on top
+    EXPECT_TRUE(Near(first.pixelColor(8, 28), blue));
+    EXPECT_EQ(animation->Frame(1).size(), QSize(16, 32));
 }
 
 TEST_F(PhotoKindsTest, WebpLoopCountsAndStillPictures) {
