@@ -2,6 +2,7 @@
 #include "imaging/PluginDecoding.h"
 
 #include "imaging/AppError.h"
+#include "imaging/DecodeBudget.h"
 #include "imaging/Graphic.h"
 #include "imaging/PhotoMetadata.h"
 #include "imaging/ReadOnlyRaster.h"
@@ -59,6 +60,7 @@ PluginPicture ReadThroughPlugin(const QByteArray& data, const char* format, cons
     }
     if (!reader.read(&picture.image))
         throw Fault(what, reader.errorString());
+    NoteDecoderAllocation(picture.image.sizeInBytes());
     // The metadata library reads every profile; the plug-in keeps only those Qt can model
     // (matrix profiles), so it is asked only when the library found none.
     picture.iccProfile = facts.iccProfile;

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QtEndian>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <libheif/heif.h>
 #include <stdexcept>
@@ -41,6 +42,22 @@ void Le24(QByteArray& b, quint32 v) {
 void Le32(QByteArray& b, quint32 v) {
     Le16(b, v & 0xffff);
     Le16(b, v >> 16);
+}
+
+struct TiffEntry {
+    quint16 tag, type;
+    quint32 count, value;
+};
+
+// A TIFF directory's entries (in tag order); the pointer to the next directory is the caller's.
+void AppendDirectory(QByteArray& file, std::initializer_list<TiffEntry> entries) {
+    Le16(file, quint32(entries.size()));
+    for (const TiffEntry& e : entries) {
+        Le16(file, e.tag);
+        Le16(file, e.type);
+        Le32(file, e.count);
+        Le32(file, e.value); // a SHORT value sits in the low bytes, little-endian
+    }
 }
 
 QByteArray Chunk(const char* fourCc, const QByteArray& payload) {
@@ -112,33 +129,80 @@ QByteArray MultiPageTiff(const QList<QImage>& pages, QSize declaredFirst) {
             file.append('\0');
         const quint32 directoryAt = quint32(file.size());
         qToLittleEndian<quint32>(directoryAt, file.data() + nextPointer);
-        struct Entry {
-            quint16 tag, type;
-            quint32 count, value;
-        };
-        const Entry entries[] = {
-            {256, 4, 1, quint32(size.width())},  // image width
-            {257, 4, 1, quint32(size.height())}, // image length
-            {258, 3, 3, bitsAt},                 // bits per sample: 8, 8, 8
-            {259, 3, 1, 1},                      // no compression
-            {262, 3, 1, 2},                      // RGB
-            {273, 4, 1, pixelsAt},               // strip offsets
-            {277, 3, 1, 3},                      // samples per pixel
-            {278, 4, 1, quint32(rgb.height())},  // rows per strip
-            {279, 4, 1, pixelBytes},             // strip byte counts
-            {284, 3, 1, 1},                      // chunky planes
-        };
-        Le16(file, quint32(std::size(entries)));
-        for (const Entry& e : entries) {
-            Le16(file, e.tag);
-            Le16(file, e.type);
-            Le32(file, e.count);
-            Le32(file, e.value); // a SHORT value sits in the low bytes, little-endian
-        }
+        AppendDirectory(file, {
+                                  {256, 4, 1, quint32(size.width())},  // image width
+                                  {257, 4, 1, quint32(size.height())}, // image length
+                                  {258, 3, 3, bitsAt},                 // bits per sample: 8, 8, 8
+                                  {259, 3, 1, 1},                      // no compression
+                                  {262, 3, 1, 2},                      // RGB
+                                  {273, 4, 1, pixelsAt},               // strip offsets
+                                  {277, 3, 1, 3},                      // samples per pixel
+                                  {278, 4, 1, quint32(rgb.height())},  // rows per strip
+                                  {279, 4, 1, pixelBytes},             // strip byte counts
+                                  {284, 3, 1, 1},                      // chunky planes
+                              });
         nextPointer = file.size();
         Le32(file, 0);
     }
     return file;
+}
+
+QByteArray StripTiff(const TiffStrips& layout) {
+    QByteArray file("II");
+    Le16(file, 42);
+    Le32(file, 0); // the directory's place, filled in below
+    QList<quint32> offsets;
+    QList<quint32> counts;
+    for (const QByteArray& strip : layout.strips) {
+        offsets.append(quint32(file.size()));
+        counts.append(quint32(strip.size()));
+        file.append(strip);
+        if (file.size() % 2)
+            file.append('\0');
+    }
+    // A value that does not fit in its entry is stored before the directory.
+    const auto outOfLine = [&file](const QList<quint32>& values, bool shorts) {
+        const quint32 at = quint32(file.size());
+        for (const quint32 v : values) {
+            if (shorts)
+                Le16(file, v);
+            else
+                Le32(file, v);
+        }
+        return at;
+    };
+    const qsizetype stripCount = layout.strips.size();
+    const quint32 offsetsValue = stripCount == 1 ? offsets[0] : outOfLine(offsets, false);
+    const quint32 countsValue = stripCount == 1 ? counts[0] : outOfLine(counts, false);
+    const quint32 bitsValue = layout.samples == 1 ? 8 : outOfLine({8, 8, 8}, true);
+    qToLittleEndian<quint32>(quint32(file.size()), file.data() + 4);
+    AppendDirectory(file, {
+                              {256, 4, 1, quint32(layout.size.width())},  // image width
+                              {257, 4, 1, quint32(layout.size.height())}, // image length
+                              {258, 3, quint32(layout.samples), bitsValue},
+                              {259, 3, 1, quint32(layout.compression)},
+                              {262, 3, 1, layout.samples == 1 ? 1u : 2u}, // black is 0, or RGB
+                              {273, 4, quint32(stripCount), offsetsValue},
+                              {274, 3, 1, quint32(layout.orientation)},
+                              {277, 3, 1, quint32(layout.samples)},
+                              {278, 4, 1, quint32(layout.rowsPerStrip)},
+                              {279, 4, quint32(stripCount), countsValue},
+                              {284, 3, 1, 1}, // chunky planes
+                          });
+    Le32(file, 0);
+    return file;
+}
+
+QList<QByteArray> RgbStrips(const QImage& image, int rowsPerStrip) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QList<QByteArray> strips;
+    for (int top = 0; top < rgb.height(); top += rowsPerStrip) {
+        QByteArray strip;
+        for (int y = top; y < qMin(top + rowsPerStrip, rgb.height()); ++y)
+            strip.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+        strips.append(strip);
+    }
+    return strips;
 }
 
 QByteArray AnimatedWebp(const QList<QImage>& frames, const QList<int>& delaysMs, int loops,

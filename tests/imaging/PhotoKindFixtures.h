@@ -18,6 +18,20 @@ QByteArray EncodeTiff(const QImage& image);
 // the first page's size instead of its real one (a header that lies).
 QByteArray MultiPageTiff(const QList<QImage>& pages, QSize declaredFirst = QSize());
 
+// A one-page 8-bit TIFF, grey (1 sample) or RGB (3), stored in `strips` exactly as given (each
+// `rowsPerStrip` rows of the picture; compression 1 none, 8 deflate), with an Orientation tag.
+struct TiffStrips {
+    QSize size;
+    int samples = 1;
+    int compression = 1;
+    int rowsPerStrip = 1;
+    int orientation = 1;
+    QList<QByteArray> strips;
+};
+QByteArray StripTiff(const TiffStrips& layout);
+// The rows of `image` as uncompressed RGB strips of `rowsPerStrip` rows.
+QList<QByteArray> RgbStrips(const QImage& image, int rowsPerStrip);
+
 // An animated WebP on a canvas of the first frame's size. Frame i is drawn at `offsets[i]` (even
 // coordinates; (0, 0) when not given), replaces what is under it (no blending) and is shown for
 // `delaysMs[i]`. `loops` as the file stores it: 0 forever, n plays n times.

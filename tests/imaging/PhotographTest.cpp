@@ -151,7 +151,8 @@ TEST_F(PhotographTest, EveryOrientationIsShownUprightWithItsUprightSize) {
     }
 }
 
-TEST_F(PhotographTest, PngAndWebpExifOrientationIsAppliedToo) {
+// PNG and WebP keep the turn in EXIF, TIFF in its own Orientation tag.
+TEST_F(PhotographTest, TheOrientationOfPngWebpAndTiffIsAppliedToo) {
     const QImage upright = QuadrantPicture(200, 100);
     const QImage stored = StoredForOrientation(upright, 6);
     const struct {
@@ -160,6 +161,8 @@ TEST_F(PhotographTest, PngAndWebpExifOrientationIsAppliedToo) {
     } cases[] = {
         {"phone.png", WithOrientation(EncodePng(stored), 6)},
         {"phone.webp", WithOrientation(photo_fixtures::EncodeWebp(stored, 100), 6)},
+        {"scan.tif", photo_fixtures::StripTiff(
+                         {stored.size(), 3, 1, 7, 6, photo_fixtures::RgbStrips(stored, 7)})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 // GIF decode row by row into the reduced picture, the reduced picture shows the same pixels the
 // plain stretch of the full picture would, and a full-size load sets aside its picture only for
 // data that can fill it. Memory is measured through the decoders' allocation count.
+#include "PhotoKindFixtures.h"
 #include "RasterTestSupport.h"
 
 #include "imaging/AppError.h"
@@ -13,6 +14,7 @@
 #include "imaging/PcxImage.h"
 #include "imaging/Picture.h"
 #include "imaging/PictureLoading.h"
+#include "imaging/TiffImage.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,13 @@ TEST(ReducedLoading, AThumbnailOfAFileDeclaringAHugeSizeStaysWithinItsBound) {
     plain.width = 20000;
     plain.height = 19999;
     plain.pixels = QByteArray(300, '\x40');
+    // 19000 x 19000 grey pixels in deflated strips of 8 rows: 400 KB that inflate to 361 MB;
+    // and the same picture declared as one strip, which only a whole inflate could read.
+    const QByteArray stripOfZeros = qCompress(QByteArray(19000 * 8, '\0')).mid(4);
+    const QByteArray tiffBomb = photo_fixtures::StripTiff(
+        {QSize(19000, 19000), 1, 8, 8, 1, QList<QByteArray>(2375, stripOfZeros)});
+    const QByteArray tiffOneStrip = photo_fixtures::StripTiff(
+        {QSize(19000, 19000), 1, 8, 19000, 1, {QByteArray(1000, '\x55')}});
     const HugeCase cases[] = {
         {"a.bmp", Rle8Bmp(20000, 19999, endAtOnce), "20000x19999"},
         {"b.bmp", Rle8Bmp(20000, 19999, Bytes({255, 2, 255, 3, 0, 0, 4, 1, 0, 1})), "20000x19999"},
@@ -113,6 +122,8 @@ TEST(ReducedLoading, AThumbnailOfAFileDeclaringAHugeSizeStaysWithinItsBound) {
         {"e.pcx", GreyRowsPcx(6000, 6000), "6000x6000"},
         {"f.gif", SingleFrameGif(4000, 3000, false, QRect(0, 0, 4000, 3000)), "4000x3000"},
         {"g.gif", SingleFrameGif(4000, 3000, true, QRect(100, 200, 3500, 2600)), "4000x3000"},
+        {"h.tif", tiffBomb, "19000x19000"},
+        {"i.tif", tiffOneStrip, nullptr},
     };
     QTemporaryDir dir;
     for (const HugeCase& c : cases) {
@@ -200,6 +211,15 @@ TEST(ReducedLoading, TheReducedPictureShowsThePixelsOfTheFullOne) {
         reduced.LoadReducedFromBytes(pcxBytes, box);
         EXPECT_EQ(reduced.DeclaredSize(), QSize(301, 123));
         ExpectSampledFromFull(full.ToImage(), reduced.ToImage(), box);
+
+        // Strips of 5 rows, of which only those holding a sampled row are decoded.
+        const QByteArray tiffBytes = photo_fixtures::StripTiff(
+            {QSize(301, 123), 3, 1, 5, 1, photo_fixtures::RgbStrips(DistinctImage(301, 123), 5)});
+        TTiffImage fullTiff, reducedTiff;
+        fullTiff.LoadFromBytes(tiffBytes);
+        reducedTiff.LoadReducedFromBytes(tiffBytes, box);
+        EXPECT_EQ(reducedTiff.DeclaredSize(), QSize(301, 123));
+        ExpectSampledFromFull(fullTiff.ToImage(), reducedTiff.ToImage(), box);
 
         // An interlaced frame placed inside the screen: the parts around it stay transparent.
         const QByteArray gifBytes = SingleFrameGif(250, 180, true, QRect(17, 9, 200, 151));
