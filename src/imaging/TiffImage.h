@@ -3,9 +3,9 @@
 
 #include "imaging/ReadOnlyRaster.h"
 
-// A TIFF picture, read through Qt's TIFF plug-in with the orientation the file gives; for a box
-// (thumbnails, previews) band by band through libtiff, never whole. A file of several pages
-// shows its first page.
+// A TIFF picture, read band by band through libtiff with the orientation the file gives (for a
+// box, thumbnails and previews, never whole); floating-point pictures through Qt's TIFF plug-in.
+// A file of several pages shows its first page.
 class TTiffImage final : public TReadOnlyRaster {
 public:
     GraphicKind Kind() const override { return GraphicKind::Tiff; }

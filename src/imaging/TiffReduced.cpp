@@ -112,10 +112,14 @@ uint32_t BandRows(TIFF* tiff, uint32_t height) {
 
 } // namespace
 
+qint64 TiffBlockLimit(qint64 fileSize) {
+    // What a real file of this size can fill, with room for good compression, and never less
+    // than a large photograph's strip needs.
+    return std::max<qint64>(qint64(64) << 20, 16 * fileSize);
+}
+
 ReducedTiff ReadTiffReduced(const QByteArray& data, QSize box) {
-    // The most any single block may take: what a real file of this size can fill, with room for
-    // good compression, and never less than a large photograph's strip needs.
-    const qint64 blockLimit = std::max<qint64>(qint64(64) << 20, 16 * qint64(data.size()));
+    const qint64 blockLimit = TiffBlockLimit(data.size());
     QString libraryMessage;
     const std::unique_ptr<TIFFOpenOptions, FreeOptions> options(TIFFOpenOptionsAlloc());
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(blockLimit));
@@ -168,6 +172,7 @@ ReducedTiff ReadTiffReduced(const QByteArray& data, QSize box) {
 
     // Only the bands that hold a sampled row are decoded.
     const TSampleGrid grid(stored, out);
+    const bool whole = out == stored;
     int outRow = 0;
     for (uint32_t top = 0; top < height && outRow < out.height(); top += band) {
         const uint32_t rows = std::min(band, height - top);
@@ -181,7 +186,7 @@ ReducedTiff ReadTiffReduced(const QByteArray& data, QSize box) {
             const uint32_t* source = pixels.data() + size_t(grid.SourceRow(outRow) - top) * width;
             auto* target = reinterpret_cast<QRgb*>(reduced.scanLine(outRow));
             for (int x = 0; x < out.width(); ++x) {
-                const uint32_t p = source[grid.SourceColumn(x)];
+                const uint32_t p = source[whole ? x : grid.SourceColumn(x)];
                 target[x] = qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)),
                                   decoder.alpha ? int(TIFFGetA(p)) : 255);
             }

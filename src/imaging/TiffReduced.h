@@ -5,11 +5,12 @@
 #include <QImage>
 #include <QSize>
 
-// A TIFF's first page decoded for a box without ever holding the whole picture: libtiff hands
-// over only the strips or tiles that hold the rows the reduced picture samples, one band at a
-// time, in every layout it understands (bit depths, palettes, CMYK, YCbCr, tiles). No block is
-// set aside larger than 64 MB or 16 times the file, whichever is more, so a small file that
-// declares a huge picture in one compressed strip is refused instead of inflated.
+// A TIFF's first page decoded through libtiff, for a box without ever holding the whole picture:
+// libtiff hands over only the strips or tiles that hold the rows the reduced picture samples,
+// one band at a time, in every layout it understands (bit depths, palettes, CMYK, YCbCr, tiles).
+// Without a valid box the whole picture is decoded the same way. libtiff sets aside no block
+// larger than 64 MB or 16 times the file, whichever is more, so a small file that declares huge
+// working buffers is refused instead of inflated.
 struct ReducedTiff {
     QImage image;   // the declared size fitted into the box (never enlarged), upright
     QSize declared; // the page's size after its Orientation tag
@@ -19,3 +20,6 @@ struct ReducedTiff {
 // page's layout (floating-point samples, for one). Throws AppError starting with "TIFF image: "
 // when the file is damaged or its parts are too large.
 ReducedTiff ReadTiffReduced(const QByteArray& data, QSize box);
+
+// The most a TIFF file of `fileSize` bytes may make any one buffer take.
+qint64 TiffBlockLimit(qint64 fileSize);

@@ -246,6 +246,8 @@ TEST_F(PhotoKindsTest, InputsThatOnceBrokeALibraryAreRefused) {
         "avif-empty-coded-data-dav1d-leak.avif",
         // A movie's header under a picture's name: the metadata library's movie reader looped.
         "png-named-movie-header-exiv2-hang.png",
+        // 640 bytes whose strip layout asked the TIFF library for a 41 GB working buffer.
+        "tiff-huge-strip-buffer-alloc.tif",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);

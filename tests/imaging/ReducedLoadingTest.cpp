@@ -217,6 +217,8 @@ TEST(ReducedLoading, TheReducedPictureShowsThePixelsOfTheFullOne) {
             {QSize(301, 123), 3, 1, 5, 1, photo_fixtures::RgbStrips(DistinctImage(301, 123), 5)});
         TTiffImage fullTiff, reducedTiff;
         fullTiff.LoadFromBytes(tiffBytes);
+        ASSERT_EQ(fullTiff.ToImage(),
+                  DistinctImage(301, 123).convertToFormat(QImage::Format_RGB32));
         reducedTiff.LoadReducedFromBytes(tiffBytes, box);
         EXPECT_EQ(reducedTiff.DeclaredSize(), QSize(301, 123));
         ExpectSampledFromFull(fullTiff.ToImage(), reducedTiff.ToImage(), box);
