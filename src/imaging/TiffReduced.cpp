@@ -163,7 +163,7 @@ ReducedTiff ReadTiffReduced(const QByteArray& data, QSize box) {
     const qint64 libraryBlock =
         TIFFIsTiled(tiff.get()) ? TIFFTileSize64(tiff.get()) : TIFFStripSize64(tiff.get());
     if (bandBytes > blockLimit || libraryBlock > blockLimit)
-        throw Fault(QStringLiteral("the picture is stored in parts too large for a thumbnail"));
+        throw Fault(QStringLiteral("its strips or tiles are larger than the file can fill"));
     NoteDecoderAllocation(bandBytes + libraryBlock);
     std::vector<uint32_t> pixels(size_t(band) * width);
     QImage reduced = AllocateDecoderImage(
