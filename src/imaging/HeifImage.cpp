@@ -2,6 +2,7 @@
 #include "imaging/HeifImage.h"
 
 #include "imaging/AppError.h"
+#include "imaging/HeifGrid.h"
 
 #include <libheif/heif.h>
 
@@ -62,15 +63,20 @@ bool SameShape(QSize a, QSize b) {
     return std::abs(ratioA - ratioB) <= 0.02 * ratioB;
 }
 
+struct ItemHandle {
+    Handle handle;
+    heif_item_id id = 0;
+};
+
 // The smallest embedded thumbnail that covers `covered` and has the primary image's shape (a
-// thumbnail stored without the primary image's rotation does not), or null.
-Handle ThumbnailFor(const heif_image_handle* primary, QSize declared, QSize covered) {
+// thumbnail stored without the primary image's rotation does not), or none.
+ItemHandle ThumbnailFor(const heif_image_handle* primary, QSize declared, QSize covered) {
     const int count = heif_image_handle_get_number_of_thumbnails(primary);
     if (count <= 0)
-        return nullptr;
+        return {};
     std::vector<heif_item_id> ids(static_cast<size_t>(count));
     const int listed = heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
-    Handle best;
+    ItemHandle best;
     for (int i = 0; i < listed; ++i) {
         heif_image_handle* raw = nullptr;
         if (heif_image_handle_get_thumbnail(primary, ids[size_t(i)], &raw).code != heif_error_Ok)
@@ -82,9 +88,10 @@ Handle ThumbnailFor(const heif_image_handle* primary, QSize declared, QSize cove
             size.width() > declared.width() || size.height() > declared.height() ||
             !SameShape(size, declared))
             continue;
-        if (!best || qint64(size.width()) * size.height() <
-                         qint64(HandleSize(best.get()).width()) * HandleSize(best.get()).height())
-            best = std::move(thumbnail);
+        if (!best.handle ||
+            qint64(size.width()) * size.height() < qint64(HandleSize(best.handle.get()).width()) *
+                                                       HandleSize(best.handle.get()).height())
+            best = {std::move(thumbnail), ids[size_t(i)]};
     }
     return best;
 }
@@ -104,7 +111,24 @@ QByteArray IccProfileOf(const heif_image_handle* handle) {
     return icc;
 }
 
-QImage DecodeHandle(const heif_image_handle* handle, const QString& what) {
+// Refuses an item whose stored picture (before cropping, which could hide its size) is over the
+// pixel limit, or which libheif would compose into a canvas of another size or one its tiles
+// cannot fill.
+void CheckStoredCanvas(const QByteArray& file, const heif_image_handle* handle, heif_item_id id,
+                       const QString& what) {
+    QSize stored(heif_image_handle_get_ispe_width(handle),
+                 heif_image_handle_get_ispe_height(handle));
+    if (stored.isEmpty())
+        stored = HandleSize(handle);
+    CheckImageDimensions(stored.width(), stored.height(), what);
+    const QString fault = HeifCanvasFault(file, id, stored);
+    if (!fault.isEmpty())
+        throw Fault(what, fault);
+}
+
+QImage DecodeHandle(const QByteArray& file, const heif_image_handle* handle, heif_item_id id,
+                    const QString& what) {
+    CheckStoredCanvas(file, handle, id, what);
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
     if (!options)
@@ -145,8 +169,10 @@ TReadOnlyRaster::Decoded TLibheifImage::Decode(const QByteArray& data, QSize box
     Check(heif_context_read_from_memory_without_copy(context.get(), data.constData(),
                                                      size_t(data.size()), nullptr),
           what);
+    heif_item_id primaryId = 0;
+    Check(heif_context_get_primary_image_ID(context.get(), &primaryId), what);
     heif_image_handle* rawPrimary = nullptr;
-    Check(heif_context_get_primary_image_handle(context.get(), &rawPrimary), what);
+    Check(heif_context_get_image_handle(context.get(), primaryId, &rawPrimary), what);
     const Handle primary(rawPrimary);
     const QSize declared = HandleSize(rawPrimary);
     if (declared.isEmpty())
@@ -157,15 +183,15 @@ TReadOnlyRaster::Decoded TLibheifImage::Decode(const QByteArray& data, QSize box
     decoded.declared = declared;
     decoded.iccProfile = IccProfileOf(rawPrimary);
     if (box.isValid()) {
-        const Handle thumbnail =
+        const ItemHandle thumbnail =
             ThumbnailFor(rawPrimary, declared, CoveredSizeForBox(declared, box));
-        if (thumbnail) {
-            decoded.image = DecodeHandle(thumbnail.get(), what);
+        if (thumbnail.handle) {
+            decoded.image = DecodeHandle(data, thumbnail.handle.get(), thumbnail.id, what);
             thumbnailDecodes.fetch_add(1, std::memory_order_relaxed);
             return decoded;
         }
     }
-    decoded.image = DecodeHandle(rawPrimary, what);
+    decoded.image = DecodeHandle(data, rawPrimary, primaryId, what);
     primaryDecodes.fetch_add(1, std::memory_order_relaxed);
     return decoded;
 }

@@ -13,6 +13,8 @@
 #include <libheif/heif.h>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace photo_fixtures {
 
@@ -295,6 +297,113 @@ QByteArray EncodeHeif(const QImage& image, HeifCodec codec, int thumbnailBox, in
     heif_encoder_release(encoder);
     heif_context_free(context);
     return bytes;
+}
+
+namespace {
+
+void Be(QByteArray& out, quint64 value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char(value >> (8 * i) & 0xff));
+}
+
+QByteArray IsoBox(const char* type, const QByteArray& payload) {
+    QByteArray box;
+    Be(box, quint64(payload.size()) + 8, 4);
+    return box + QByteArray(type, 4) + payload;
+}
+
+QByteArray IsoFullBox(const char* type, int version, const QByteArray& payload) {
+    QByteArray head;
+    Be(head, quint64(version) << 24, 4);
+    return IsoBox(type, head + payload);
+}
+
+// The whole box of `type` found first in `file`, assumed present.
+QByteArray FindBox(const QByteArray& file, const char* type) {
+    const qsizetype at = file.indexOf(QByteArray(type, 4)) - 4;
+    const quint32 size = quint32(quint8(file[at])) << 24 | quint32(quint8(file[at + 1])) << 16 |
+                         quint32(quint8(file[at + 2])) << 8 | quint32(quint8(file[at + 3]));
+    return file.mid(at, size);
+}
+
+} // namespace
+
+QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
+    // The tile's coding set-up and coded data, from a one-picture file libheif writes.
+    const QByteArray single = EncodeHeif(tile, HeifCodec::Hevc);
+    const QByteArray hvcC = FindBox(single, "hvcC");
+    const QByteArray coded = FindBox(single, "mdat").mid(8);
+    const QSize declared = layout.declared.isValid() ? layout.declared : layout.canvas;
+    const int references =
+        layout.references >= 0 ? layout.references : layout.columns * layout.rows;
+
+    QByteArray grid;
+    const bool wide = layout.canvas.width() > 0xffff || layout.canvas.height() > 0xffff;
+    Be(grid, 0, 1);
+    Be(grid, wide ? 1 : 0, 1);
+    Be(grid, quint64(layout.rows - 1), 1);
+    Be(grid, quint64(layout.columns - 1), 1);
+    Be(grid, quint64(layout.canvas.width()), wide ? 4 : 2);
+    Be(grid, quint64(layout.canvas.height()), wide ? 4 : 2);
+
+    const auto meta = [&](quint64 codedAt) {
+        QByteArray handler(4, '\0');
+        handler += QByteArray("pict") + QByteArray(13, '\0');
+        QByteArray primary;
+        Be(primary, 2, 2);
+        QByteArray infos;
+        Be(infos, 2, 2);
+        for (const auto& [id, type] : {std::pair{1, "hvc1"}, std::pair{2, "grid"}}) {
+            QByteArray infe;
+            Be(infe, quint64(id), 2);
+            Be(infe, 0, 2);
+            infos += IsoFullBox("infe", 2, infe + QByteArray(type, 4) + QByteArray(1, '\0'));
+        }
+        QByteArray dimg;
+        Be(dimg, 2, 2);
+        Be(dimg, quint64(references), 2);
+        for (int i = 0; i < references; ++i)
+            Be(dimg, 1, 2);
+        const auto ispe = [](QSize size) {
+            QByteArray body;
+            Be(body, quint64(size.width()), 4);
+            Be(body, quint64(size.height()), 4);
+            return IsoFullBox("ispe", 0, body);
+        };
+        QByteArray associations;
+        Be(associations, 2, 4);
+        Be(associations, 1, 2); // the tile: its coding set-up (essential) and size
+        Be(associations, 2, 1);
+        Be(associations, 0x81, 1);
+        Be(associations, 0x02, 1);
+        Be(associations, 2, 2); // the grid: its size
+        Be(associations, 1, 1);
+        Be(associations, 0x03, 1);
+        QByteArray locations;
+        Be(locations, 0x4400, 2); // 4-byte offsets and lengths, no base offset
+        Be(locations, 2, 2);
+        for (const auto& [id, method, offset, length] :
+             {std::tuple{1, 0, codedAt, quint64(coded.size())},
+              std::tuple{2, 1, quint64(layout.descriptionOverrun ? 4 : 0), quint64(grid.size())}}) {
+            Be(locations, quint64(id), 2);
+            Be(locations, quint64(method), 2);
+            Be(locations, 0, 2);
+            Be(locations, 1, 2);
+            Be(locations, offset, 4);
+            Be(locations, length, 4);
+        }
+        return IsoFullBox(
+            "meta", 0,
+            IsoFullBox("hdlr", 0, handler) + IsoFullBox("pitm", 0, primary) +
+                IsoFullBox("iinf", 0, infos) + IsoFullBox("iref", 0, IsoBox("dimg", dimg)) +
+                IsoBox("iprp", IsoBox("ipco", hvcC + ispe(tile.size()) + ispe(declared)) +
+                                   IsoFullBox("ipma", 0, associations)) +
+                IsoBox("idat", grid) + IsoFullBox("iloc", 1, locations));
+    };
+    const QByteArray type =
+        IsoBox("ftyp", QByteArray("heic") + QByteArray(4, '\0') + QByteArray("mif1heic"));
+    const quint64 codedAt = quint64(type.size() + meta(0).size() + 8);
+    return type + meta(codedAt) + IsoBox("mdat", coded);
 }
 
 } // namespace photo_fixtures

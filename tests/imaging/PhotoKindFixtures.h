@@ -50,4 +50,20 @@ QByteArray EncodeHeif(const QImage& image, HeifCodec codec, int thumbnailBox = 0
                       int orientation = OrientationNormal,
                       int thumbnailOrientation = OrientationNormal);
 
+// A HEIF file whose primary picture is a grid of `columns` x `rows` references to one HEVC tile
+// coded from `tile`, as phones store their photos in tiles. The grid's description gives
+// `canvas`; the file declares `declared` for the grid (the canvas when not given) and `tile`'s
+// size for the tile; `references` tiles are listed (every place when -1). With
+// `descriptionOverrun`, the grid's location says its description runs past the data box that holds
+// it.
+struct HeifGridLayout {
+    QSize canvas;
+    int columns = 1;
+    int rows = 1;
+    QSize declared;
+    int references = -1;
+    bool descriptionOverrun = false;
+};
+QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout);
+
 } // namespace photo_fixtures

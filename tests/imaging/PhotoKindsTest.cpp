@@ -248,6 +248,9 @@ TEST_F(PhotoKindsTest, InputsThatOnceBrokeALibraryAreRefused) {
         "png-named-movie-header-exiv2-hang.png",
         // 640 bytes whose strip layout asked the TIFF library for a 41 GB working buffer.
         "tiff-huge-strip-buffer-alloc.tif",
+        // 922 bytes: a grid of one 64 x 64 tile whose description, read past its box, made the
+        // HEIF library set aside a canvas of 400 megapixels (2.4 GB for a thumbnail).
+        "heif-grid-canvas-past-its-tiles.heic",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -469,6 +472,63 @@ TEST_F(HeifThumbnailTest, ThePrimaryImageServesWhenTheThumbnailCannot) {
         EXPECT_EQ(counts.primary, c.thumbnailUsed ? 0 : 1);
         EXPECT_EQ(text, QStringLiteral("%1x%2").arg(c.shown.width()).arg(c.shown.height()));
         ExpectSameQuadrants(tile, c.shown);
+    }
+}
+
+// --- HEIF grids ---
+
+// libheif composes a grid into a canvas of the size the grid's description gives: only a grid of
+// the size the file declares, which its tiles can fill, is decoded; any other is refused before
+// a canvas is set aside, for the viewer and the filmstrip alike.
+TEST_F(HeifThumbnailTest, AGridIsDecodedOnlyWhenItsTilesFillTheSizeTheFileDeclares) {
+    const QImage tile = Quadrants(64, 64);
+    const struct {
+        const char* why;
+        HeifGridLayout layout;
+        const char* refusal; // null: decoded
+    } cases[] = {
+        // canvas, columns, rows, size declared, tiles listed, description past its box
+        {"2 x 2 tiles for 120 x 100", {QSize(120, 100), 2, 2, QSize(), -1, false}, nullptr},
+        {"one tile for 4000 x 3000", {QSize(4000, 3000), 1, 1, QSize(), -1, false}, "cannot cover"},
+        {"3 x 1 tiles for 120 x 100", {QSize(120, 100), 3, 1, QSize(), -1, false}, "cannot cover"},
+        {"a canvas larger than the file declares",
+         {QSize(4000, 3000), 2, 2, QSize(120, 100), -1, false},
+         "declares 120 x 100"},
+        {"a place without a tile", {QSize(120, 100), 2, 2, QSize(), 3, false}, "3 tiles for 2 x 2"},
+        {"a description past its box",
+         {QSize(120, 100), 2, 2, QSize(), -1, true},
+         "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString path = Write(QStringLiteral("grid.heic"), HeifGrid(tile, c.layout));
+        if (!c.refusal) {
+            TPicture picture;
+            picture.LoadFromFile(path);
+            const QImage shown = picture.Graphic()->ToImage();
+            ASSERT_EQ(shown.size(), QSize(120, 100));
+            // Each tile is the whole quadrant picture; the second column and row are cut.
+            for (const QPoint at :
+                 {QPoint(10, 10), QPoint(50, 50), QPoint(74, 10), QPoint(10, 74), QPoint(110, 90)})
+                EXPECT_TRUE(Near(shown.pixelColor(at), tile.pixelColor(at.x() % 64, at.y() % 64)))
+                    << at.x() << "," << at.y();
+            EXPECT_EQ(Tile(path).size(), QSize(76, 63));
+            continue;
+        }
+        const HeifDecodeCounts counts = CountDecodes([&] {
+            TPicture picture;
+            try {
+                picture.LoadFromFile(path);
+                ADD_FAILURE() << "the viewer decoded it";
+            } catch (const AppError& e) {
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.refusal)))
+                    << e.Message().toStdString();
+            }
+            FittedLoad load;
+            EXPECT_THROW(LoadFitted(path, 76, load), AppError);
+            EXPECT_TRUE(load.tile.Empty());
+        });
+        EXPECT_EQ(counts.primary, 0);
     }
 }
 

@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: MIT
+#include "imaging/HeifGrid.h"
+
+#include <QHash>
+#include <QList>
+#include <climits>
+#include <optional>
+
+namespace {
+
+constexpr quint32 FourCC(const char (&name)[5]) {
+    return quint32(quint8(name[0])) << 24 | quint32(quint8(name[1])) << 16 |
+           quint32(quint8(name[2])) << 8 | quint32(quint8(name[3]));
+}
+
+// A big-endian reader over part of the file that never reads past its end: a read beyond it
+// gives 0 and marks the reader failed.
+class Bytes {
+public:
+    Bytes() = default;
+    Bytes(const uchar* data, qsizetype size) : data_(data), size_(size) {}
+
+    bool Ok() const { return ok_; }
+    qsizetype Left() const { return size_ - at_; }
+
+    // An unsigned number of `width` bytes (0 to 8).
+    quint64 Read(int width) {
+        if (width < 0 || width > 8 || Left() < width) {
+            ok_ = false;
+            at_ = size_;
+            return 0;
+        }
+        quint64 value = 0;
+        for (int i = 0; i < width; ++i)
+            value = value << 8 | data_[at_++];
+        return value;
+    }
+    void Skip(qsizetype count) { Take(count); }
+    // A reader over the next `count` bytes, which this one passes over.
+    Bytes Take(qsizetype count) {
+        if (count < 0 || Left() < count) {
+            ok_ = false;
+            at_ = size_;
+            return Bytes();
+        }
+        Bytes part(data_ + at_, count);
+        at_ += count;
+        return part;
+    }
+    // A reader over `count` bytes from `offset` of what this one covers, wherever it stands.
+    Bytes Slice(quint64 offset, quint64 count) const {
+        if (offset > quint64(size_) || count > quint64(size_) - offset)
+            return Failed();
+        return Bytes(data_ + offset, qsizetype(count));
+    }
+    static Bytes Failed() {
+        Bytes none;
+        none.ok_ = false;
+        return none;
+    }
+
+private:
+    const uchar* data_ = nullptr;
+    qsizetype size_ = 0;
+    qsizetype at_ = 0;
+    bool ok_ = true;
+};
+
+struct Box {
+    quint32 type = 0;
+    Bytes body;
+};
+
+// The next box of `in`, or false at its end or at a header that does not fit in it.
+bool NextBox(Bytes& in, Box& box) {
+    if (in.Left() < 8)
+        return false;
+    quint64 size = in.Read(4);
+    box.type = quint32(in.Read(4));
+    quint64 header = 8;
+    if (size == 1) {
+        size = in.Read(8);
+        header = 16;
+    } else if (size == 0) {
+        size = quint64(in.Left()) + header;
+    }
+    if (!in.Ok() || size < header || size - header > quint64(in.Left()))
+        return false;
+    box.body = in.Take(qsizetype(size - header));
+    return true;
+}
+
+// Version and flags of a full box.
+struct FullBox {
+    int version = 0;
+    quint32 flags = 0;
+};
+FullBox ReadFullBox(Bytes& body) {
+    FullBox full;
+    full.version = int(body.Read(1));
+    full.flags = quint32(body.Read(3));
+    return full;
+}
+
+struct Extent {
+    quint64 offset = 0;
+    quint64 length = 0;
+};
+struct Location {
+    int method = 0; // 0: the file, 1: the meta box's idat
+    quint64 base = 0;
+    QList<Extent> extents;
+};
+
+// What the meta box says of the items.
+struct Items {
+    QHash<quint32, quint32> types;
+    QHash<quint32, Location> locations;
+    QHash<quint32, QList<quint32>> tiles;    // 'dimg' references, in order
+    QList<Box> properties;                   // ipco's boxes; property index i is [i - 1]
+    QHash<quint32, QList<int>> associations; // item -> property indexes
+    Bytes idat = Bytes::Failed();
+};
+
+void ReadItemInfo(Bytes body, Items& items) {
+    const FullBox full = ReadFullBox(body);
+    body.Skip(full.version == 0 ? 2 : 4);
+    Box entry;
+    while (NextBox(body, entry)) {
+        if (entry.type != FourCC("infe"))
+            continue;
+        const FullBox infe = ReadFullBox(entry.body);
+        if (infe.version < 2)
+            continue;
+        const quint32 id = quint32(entry.body.Read(infe.version == 2 ? 2 : 4));
+        entry.body.Skip(2); // protection index
+        const quint32 type = quint32(entry.body.Read(4));
+        if (entry.body.Ok())
+            items.types.insert(id, type);
+    }
+}
+
+void ReadItemLocations(Bytes body, Items& items) {
+    const FullBox full = ReadFullBox(body);
+    const quint64 sizes = body.Read(2);
+    const int offsetSize = int(sizes >> 12 & 15);
+    const int lengthSize = int(sizes >> 8 & 15);
+    const int baseSize = int(sizes >> 4 & 15);
+    const int indexSize = full.version >= 1 ? int(sizes & 15) : 0;
+    const quint64 count = body.Read(full.version < 2 ? 2 : 4);
+    for (quint64 i = 0; i < count && body.Ok(); ++i) {
+        const quint32 id = quint32(body.Read(full.version < 2 ? 2 : 4));
+        Location location;
+        if (full.version >= 1)
+            location.method = int(body.Read(2) & 15);
+        body.Skip(2); // data reference index
+        location.base = body.Read(baseSize);
+        const quint64 extents = body.Read(2);
+        for (quint64 e = 0; e < extents && body.Ok(); ++e) {
+            body.Skip(indexSize);
+            Extent extent;
+            extent.offset = body.Read(offsetSize);
+            extent.length = body.Read(lengthSize);
+            location.extents.append(extent);
+        }
+        if (body.Ok())
+            items.locations.insert(id, location);
+    }
+}
+
+void ReadItemReferences(Bytes body, Items& items) {
+    const FullBox full = ReadFullBox(body);
+    const int idSize = full.version == 0 ? 2 : 4;
+    Box reference;
+    while (NextBox(body, reference)) {
+        const quint32 from = quint32(reference.body.Read(idSize));
+        const quint64 count = reference.body.Read(2);
+        QList<quint32> to;
+        for (quint64 i = 0; i < count && reference.body.Ok(); ++i)
+            to.append(quint32(reference.body.Read(idSize)));
+        if (reference.type == FourCC("dimg") && reference.body.Ok())
+            items.tiles.insert(from, to);
+    }
+}
+
+void ReadItemProperties(Bytes body, Items& items) {
+    Box part;
+    while (NextBox(body, part)) {
+        if (part.type == FourCC("ipco")) {
+            Box property;
+            while (NextBox(part.body, property))
+                items.properties.append(property);
+        } else if (part.type == FourCC("ipma")) {
+            const FullBox full = ReadFullBox(part.body);
+            const quint64 count = part.body.Read(4);
+            for (quint64 i = 0; i < count && part.body.Ok(); ++i) {
+                const quint32 id = quint32(part.body.Read(full.version < 1 ? 2 : 4));
+                const quint64 associations = part.body.Read(1);
+                QList<int>& indexes = items.associations[id];
+                for (quint64 a = 0; a < associations && part.body.Ok(); ++a)
+                    indexes.append((full.flags & 1) != 0 ? int(part.body.Read(2) & 0x7fff)
+                                                         : int(part.body.Read(1) & 0x7f));
+            }
+        }
+    }
+}
+
+// The items of the file's top-level meta box; false when it has none.
+bool ReadItems(const QByteArray& file, Items& items) {
+    Bytes top(reinterpret_cast<const uchar*>(file.constData()), file.size());
+    Box box;
+    while (NextBox(top, box)) {
+        if (box.type != FourCC("meta"))
+            continue;
+        ReadFullBox(box.body);
+        Box part;
+        while (NextBox(box.body, part)) {
+            if (part.type == FourCC("iinf"))
+                ReadItemInfo(part.body, items);
+            else if (part.type == FourCC("iloc"))
+                ReadItemLocations(part.body, items);
+            else if (part.type == FourCC("iref"))
+                ReadItemReferences(part.body, items);
+            else if (part.type == FourCC("iprp"))
+                ReadItemProperties(part.body, items);
+            else if (part.type == FourCC("idat"))
+                items.idat = part.body;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The first `wanted` bytes of an item's data (fewer when it holds fewer), or nothing when its
+// location cannot be read.
+std::optional<QByteArray> ItemData(const QByteArray& file, const Items& items, quint32 id,
+                                   qsizetype wanted) {
+    const auto location = items.locations.constFind(id);
+    if (location == items.locations.constEnd())
+        return std::nullopt;
+    const Bytes fileBytes(reinterpret_cast<const uchar*>(file.constData()), file.size());
+    const Bytes& source = location->method == 0 ? fileBytes : items.idat;
+    if (location->method > 1 || !source.Ok())
+        return std::nullopt;
+    QByteArray data;
+    for (const Extent& extent : location->extents) {
+        if (data.size() >= wanted)
+            break;
+        if (extent.offset > ~quint64(0) - location->base)
+            return std::nullopt;
+        const quint64 start = location->base + extent.offset;
+        const quint64 available = quint64(source.Left());
+        // A length of 0 stands for the rest of the source.
+        const quint64 length = extent.length != 0   ? extent.length
+                               : start <= available ? available - start
+                                                    : 0;
+        Bytes part = source.Slice(start, length);
+        if (!part.Ok())
+            return std::nullopt;
+        while (part.Left() > 0 && data.size() < wanted)
+            data.append(char(part.Read(1)));
+    }
+    return data;
+}
+
+// The stored size of an item (its 'ispe' property), or an invalid size.
+QSize DeclaredSize(const Items& items, quint32 id) {
+    for (int index : items.associations.value(id)) {
+        if (index < 1 || index > items.properties.size())
+            continue;
+        const Box& property = items.properties[index - 1];
+        if (property.type != FourCC("ispe"))
+            continue;
+        Bytes body = property.body;
+        ReadFullBox(body);
+        const quint64 width = body.Read(4);
+        const quint64 height = body.Read(4);
+        if (body.Ok() && width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX)
+            return QSize(int(width), int(height));
+    }
+    return QSize();
+}
+
+QString SizeText(QSize size) {
+    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+}
+
+} // namespace
+
+QString HeifCanvasFault(const QByteArray& file, quint32 itemId, QSize declared) {
+    Items items;
+    if (!ReadItems(file, items))
+        return QString();
+    const quint32 type = items.types.value(itemId);
+    const bool grid = type == FourCC("grid");
+    if (!grid && type != FourCC("iovl"))
+        return QString();
+    const QString kind = grid ? QStringLiteral("grid") : QStringLiteral("overlay");
+
+    // Version and flags; a grid's rows and columns or an overlay's fill colour; the canvas's
+    // width and height in 16 bits, or in 32 when the flags say so.
+    const std::optional<QByteArray> data = ItemData(file, items, itemId, 20);
+    Bytes description = data
+                            ? Bytes(reinterpret_cast<const uchar*>(data->constData()), data->size())
+                            : Bytes::Failed();
+    description.Skip(1);
+    const bool wide = (description.Read(1) & 1) != 0;
+    int rows = 0;
+    int columns = 0;
+    if (grid) {
+        rows = int(description.Read(1)) + 1;
+        columns = int(description.Read(1)) + 1;
+    } else {
+        description.Skip(8);
+    }
+    const quint64 width = description.Read(wide ? 4 : 2);
+    const quint64 height = description.Read(wide ? 4 : 2);
+    if (!description.Ok() || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+        return QStringLiteral("the %1's description cannot be read").arg(kind);
+    const QSize canvas{int(width), int(height)};
+    if (canvas != declared)
+        return QStringLiteral("the %1 is %2 pixels but the picture declares %3")
+            .arg(kind, SizeText(canvas), SizeText(declared));
+    if (!grid)
+        return QString();
+
+    const QList<quint32> tiles = items.tiles.value(itemId);
+    if (tiles.size() != rows * columns)
+        return QStringLiteral("the grid has %1 tiles for %2 x %3 places")
+            .arg(tiles.size())
+            .arg(columns)
+            .arg(rows);
+    // The smallest tile decides: every row and column must reach the canvas's edges.
+    QSize smallest(INT_MAX, INT_MAX);
+    for (quint32 tile : tiles) {
+        const QSize size = DeclaredSize(items, tile);
+        if (size.isEmpty())
+            return QStringLiteral("a tile of the grid has no size");
+        smallest = smallest.boundedTo(size);
+    }
+    if (qint64(smallest.width()) * columns < canvas.width() ||
+        qint64(smallest.height()) * rows < canvas.height())
+        return QStringLiteral("%1 x %2 tiles of %3 pixels cannot cover the grid's %4 pixels")
+            .arg(columns)
+            .arg(rows)
+            .arg(SizeText(smallest), SizeText(canvas));
+    return QString();
+}
