@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -46,6 +47,13 @@ public:
         Bytes part(data_ + at_, count);
         at_ += count;
         return part;
+    }
+    // The next `count` bytes (fewer when fewer are left), which this reader passes over.
+    QByteArray Copy(qsizetype count) {
+        const qsizetype taken = std::min(count, Left());
+        const QByteArray copy(reinterpret_cast<const char*>(data_ + at_), taken);
+        at_ += taken;
+        return copy;
     }
     // A reader over `count` bytes from `offset` of what this one covers, wherever it stands.
     Bytes Slice(quint64 offset, quint64 count) const {
@@ -257,28 +265,167 @@ std::optional<QByteArray> ItemData(const QByteArray& file, const Items& items, q
         Bytes part = source.Slice(start, length);
         if (!part.Ok())
             return std::nullopt;
-        while (part.Left() > 0 && data.size() < wanted)
-            data.append(char(part.Read(1)));
+        data += part.Copy(wanted - data.size());
     }
     return data;
 }
 
+// The first property of `type` an item has, or null.
+const Box* Property(const Items& items, quint32 id, quint32 type) {
+    for (int index : items.associations.value(id)) {
+        if (index >= 1 && index <= items.properties.size() &&
+            items.properties[index - 1].type == type)
+            return &items.properties[index - 1];
+    }
+    return nullptr;
+}
+
+QSize ValidSize(quint64 width, quint64 height) {
+    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+        return QSize();
+    return QSize(int(width), int(height));
+}
+
 // The stored size of an item (its 'ispe' property), or an invalid size.
 QSize DeclaredSize(const Items& items, quint32 id) {
-    for (int index : items.associations.value(id)) {
-        if (index < 1 || index > items.properties.size())
-            continue;
-        const Box& property = items.properties[index - 1];
-        if (property.type != FourCC("ispe"))
-            continue;
-        Bytes body = property.body;
-        ReadFullBox(body);
-        const quint64 width = body.Read(4);
-        const quint64 height = body.Read(4);
-        if (body.Ok() && width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX)
-            return QSize(int(width), int(height));
+    const Box* property = Property(items, id, FourCC("ispe"));
+    if (!property)
+        return QSize();
+    Bytes body = property->body;
+    ReadFullBox(body);
+    const quint64 width = body.Read(4);
+    const quint64 height = body.Read(4);
+    return body.Ok() ? ValidSize(width, height) : QSize();
+}
+
+// The bits of an HEVC unit's payload, without the bytes that keep start codes out of it.
+class PayloadBits {
+public:
+    explicit PayloadBits(Bytes unit) {
+        int zeros = 0;
+        while (unit.Left() > 0) {
+            const auto byte = uchar(unit.Read(1));
+            if (zeros >= 2 && byte == 3) {
+                zeros = 0;
+                continue;
+            }
+            bytes_.append(char(byte));
+            zeros = byte == 0 ? zeros + 1 : 0;
+        }
     }
-    return QSize();
+    bool Ok() const { return ok_; }
+    quint32 U(int count) {
+        quint32 value = 0;
+        for (int i = 0; i < count; ++i)
+            value = value << 1 | Bit();
+        return value;
+    }
+    void Skip(int count) {
+        for (int i = 0; i < count; ++i)
+            Bit();
+    }
+    // An unsigned Exp-Golomb number.
+    quint32 Ue() {
+        int zeros = 0;
+        while (ok_ && Bit() == 0) {
+            if (++zeros > 31)
+                ok_ = false;
+        }
+        return ok_ ? (quint32(1) << zeros) - 1 + U(zeros) : 0;
+    }
+
+private:
+    quint32 Bit() {
+        if (bit_ >= qint64(bytes_.size()) * 8) {
+            ok_ = false;
+            return 0;
+        }
+        const quint32 bit = quint32(uchar(bytes_[bit_ / 8])) >> (7 - bit_ % 8) & 1;
+        ++bit_;
+        return bit;
+    }
+    QByteArray bytes_;
+    qint64 bit_ = 0;
+    bool ok_ = true;
+};
+
+constexpr int HevcSequenceParameterSet = 33;
+
+// The picture size a sequence parameter set gives (before cropping), or an invalid size.
+QSize SequencePictureSize(Bytes unit) {
+    PayloadBits bits(unit);
+    bits.Skip(16 + 4); // unit header, video parameter set
+    const int subLayers = int(bits.U(3));
+    bits.Skip(1 + 96); // nesting flag, the general profile, tier and level
+    bool profile[8] = {};
+    bool level[8] = {};
+    for (int i = 0; i < subLayers; ++i) {
+        profile[i] = bits.U(1) != 0;
+        level[i] = bits.U(1) != 0;
+    }
+    if (subLayers > 0)
+        bits.Skip(2 * (8 - subLayers));
+    for (int i = 0; i < subLayers; ++i)
+        bits.Skip((profile[i] ? 88 : 0) + (level[i] ? 8 : 0));
+    bits.Ue(); // its own number
+    if (bits.Ue() == 3)
+        bits.Skip(1); // separate colour planes
+    const quint32 width = bits.Ue();
+    const quint32 height = bits.Ue();
+    return bits.Ok() ? ValidSize(width, height) : QSize();
+}
+
+// The largest picture an HEVC item's stream codes: the sequence parameter sets of its coding
+// set-up ('hvcC') and of its own data, which the decoder reads after them. Invalid when it
+// has none that can be read.
+QSize HevcCodedSize(const QByteArray& file, const Items& items, quint32 id) {
+    const Box* config = Property(items, id, FourCC("hvcC"));
+    if (!config)
+        return QSize();
+    QSize largest;
+    const auto consider = [&](Bytes unit) {
+        Bytes header = unit;
+        if ((header.Read(1) >> 1 & 0x3f) != HevcSequenceParameterSet)
+            return;
+        const QSize size = SequencePictureSize(unit);
+        if (size.isValid())
+            largest = largest.isValid() ? largest.expandedTo(size) : size;
+    };
+    Bytes setup = config->body;
+    setup.Skip(21);
+    const int lengthSize = int(setup.Read(1) & 3) + 1;
+    const quint64 arrays = setup.Read(1);
+    for (quint64 a = 0; a < arrays && setup.Ok(); ++a) {
+        setup.Skip(1); // the units' type, which each unit's header repeats
+        const quint64 count = setup.Read(2);
+        for (quint64 n = 0; n < count && setup.Ok(); ++n) {
+            const Bytes unit = setup.Take(qsizetype(setup.Read(2)));
+            if (setup.Ok())
+                consider(unit);
+        }
+    }
+    if (const std::optional<QByteArray> data = ItemData(file, items, id, file.size())) {
+        Bytes units(reinterpret_cast<const uchar*>(data->constData()), data->size());
+        while (units.Left() > 0) {
+            const Bytes unit = units.Take(qsizetype(units.Read(lengthSize)));
+            if (!units.Ok())
+                break;
+            consider(unit);
+        }
+    }
+    return largest;
+}
+
+// True when a stream codes a larger picture than its item declares, rounded up to the largest
+// coding block: its decoder would set aside a picture that no check of the declared size saw.
+// Some writers declare the size turned as the picture is shown; either way round counts.
+bool CodesMoreThanDeclared(QSize coded, QSize declared) {
+    const auto roundedUp = [](int length) { return (qint64(length) + 63) / 64 * 64; };
+    const auto within = [&](QSize bound) {
+        return coded.width() <= roundedUp(bound.width()) &&
+               coded.height() <= roundedUp(bound.height());
+    };
+    return coded.isValid() && !within(declared) && !within(declared.transposed());
 }
 
 QString SizeText(QSize size) {
@@ -292,6 +439,13 @@ QString HeifCanvasFault(const QByteArray& file, quint32 itemId, QSize declared) 
     if (!ReadItems(file, items))
         return QString();
     const quint32 type = items.types.value(itemId);
+    if (type == FourCC("hvc1")) {
+        const QSize coded = HevcCodedSize(file, items, itemId);
+        if (CodesMoreThanDeclared(coded, declared))
+            return QStringLiteral("its stream codes %1 pixels but the picture declares %2")
+                .arg(SizeText(coded), SizeText(declared));
+        return QString();
+    }
     const bool grid = type == FourCC("grid");
     if (!grid && type != FourCC("iovl"))
         return QString();
@@ -330,13 +484,28 @@ QString HeifCanvasFault(const QByteArray& file, quint32 itemId, QSize declared) 
             .arg(tiles.size())
             .arg(columns)
             .arg(rows);
-    // The smallest tile decides: every row and column must reach the canvas's edges.
+    // The smallest tile decides: every row and column must reach the canvas's edges. A tile
+    // counts with the smaller of the size it declares and the size its stream codes; one
+    // item may stand in many places, and is read once.
     QSize smallest(INT_MAX, INT_MAX);
+    QHash<quint32, QSize> tileSizes;
     for (quint32 tile : tiles) {
-        const QSize size = DeclaredSize(items, tile);
-        if (size.isEmpty())
-            return QStringLiteral("a tile of the grid has no size");
-        smallest = smallest.boundedTo(size);
+        if (!tileSizes.contains(tile)) {
+            QSize size = DeclaredSize(items, tile);
+            if (size.isEmpty())
+                return QStringLiteral("a tile of the grid has no size");
+            if (items.types.value(tile) == FourCC("hvc1")) {
+                const QSize coded = HevcCodedSize(file, items, tile);
+                if (CodesMoreThanDeclared(coded, size))
+                    return QStringLiteral(
+                               "a tile's stream codes %1 pixels but the tile declares %2")
+                        .arg(SizeText(coded), SizeText(size));
+                if (coded.isValid())
+                    size = size.boundedTo(coded);
+            }
+            tileSizes.insert(tile, size);
+        }
+        smallest = smallest.boundedTo(tileSizes.value(tile));
     }
     if (qint64(smallest.width()) * columns < canvas.width() ||
         qint64(smallest.height()) * rows < canvas.height())

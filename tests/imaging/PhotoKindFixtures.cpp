@@ -334,6 +334,7 @@ QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
     const QByteArray hvcC = FindBox(single, "hvcC");
     const QByteArray coded = FindBox(single, "mdat").mid(8);
     const QSize declared = layout.declared.isValid() ? layout.declared : layout.canvas;
+    const QSize tileDeclared = layout.tileDeclared.isValid() ? layout.tileDeclared : tile.size();
     const int references =
         layout.references >= 0 ? layout.references : layout.columns * layout.rows;
 
@@ -396,7 +397,7 @@ QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
             "meta", 0,
             IsoFullBox("hdlr", 0, handler) + IsoFullBox("pitm", 0, primary) +
                 IsoFullBox("iinf", 0, infos) + IsoFullBox("iref", 0, IsoBox("dimg", dimg)) +
-                IsoBox("iprp", IsoBox("ipco", hvcC + ispe(tile.size()) + ispe(declared)) +
+                IsoBox("iprp", IsoBox("ipco", hvcC + ispe(tileDeclared) + ispe(declared)) +
                                    IsoFullBox("ipma", 0, associations)) +
                 IsoBox("idat", grid) + IsoFullBox("iloc", 1, locations));
     };
@@ -404,6 +405,16 @@ QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
         IsoBox("ftyp", QByteArray("heic") + QByteArray(4, '\0') + QByteArray("mif1heic"));
     const quint64 codedAt = quint64(type.size() + meta(0).size() + 8);
     return type + meta(codedAt) + IsoBox("mdat", coded);
+}
+
+QByteArray WithHeifDeclaredSize(QByteArray file, QSize declared) {
+    for (qsizetype at = file.indexOf("ispe"); at >= 0; at = file.indexOf("ispe", at + 1)) {
+        QByteArray size;
+        Be(size, quint64(declared.width()), 4);
+        Be(size, quint64(declared.height()), 4);
+        file.replace(at + 8, 8, size); // after the type, version and flags
+    }
+    return file;
 }
 
 } // namespace photo_fixtures

@@ -52,8 +52,9 @@ QByteArray EncodeHeif(const QImage& image, HeifCodec codec, int thumbnailBox = 0
 
 // A HEIF file whose primary picture is a grid of `columns` x `rows` references to one HEVC tile
 // coded from `tile`, as phones store their photos in tiles. The grid's description gives
-// `canvas`; the file declares `declared` for the grid (the canvas when not given) and `tile`'s
-// size for the tile; `references` tiles are listed (every place when -1). With
+// `canvas`; the file declares `declared` for the grid (the canvas when not given) and
+// `tileDeclared` for the tile (`tile`'s size when not given); `references` tiles are listed
+// (every place when -1). With
 // `descriptionOverrun`, the grid's location says its description runs past the data box that holds
 // it.
 struct HeifGridLayout {
@@ -61,9 +62,13 @@ struct HeifGridLayout {
     int columns = 1;
     int rows = 1;
     QSize declared;
+    QSize tileDeclared;
     int references = -1;
     bool descriptionOverrun = false;
 };
 QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout);
+
+// `file` with every stored picture size ('ispe') it has replaced by `declared`.
+QByteArray WithHeifDeclaredSize(QByteArray file, QSize declared);
 
 } // namespace photo_fixtures

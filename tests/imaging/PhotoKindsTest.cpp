@@ -251,6 +251,9 @@ TEST_F(PhotoKindsTest, InputsThatOnceBrokeALibraryAreRefused) {
         // 922 bytes: a grid of one 64 x 64 tile whose description, read past its box, made the
         // HEIF library set aside a canvas of 400 megapixels (2.4 GB for a thumbnail).
         "heif-grid-canvas-past-its-tiles.heic",
+        // 858 bytes, made by hand: a 64 x 64 tile whose stream's sequence parameter set says
+        // 16000 x 16000 took 1.1 GB and 17 s of decoding.
+        "heif-tile-stream-codes-16000-square.heic",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -417,6 +420,28 @@ protected:
             *text = load.text;
         return load.tile.Image();
     }
+    // Neither the viewer nor the filmstrip has libheif decode the file: both say `why`.
+    void ExpectRefusedBeforeDecoding(const QString& path, const char* why) {
+        const HeifDecodeCounts counts = CountDecodes([&] {
+            for (const bool tile : {false, true}) {
+                SCOPED_TRACE(tile ? "tile" : "viewer");
+                try {
+                    if (tile) {
+                        FittedLoad load;
+                        LoadFitted(path, 76, load);
+                    } else {
+                        TPicture picture;
+                        picture.LoadFromFile(path);
+                    }
+                    ADD_FAILURE() << "decoded";
+                } catch (const AppError& e) {
+                    EXPECT_TRUE(e.Message().contains(QLatin1String(why)))
+                        << e.Message().toStdString();
+                }
+            }
+        });
+        EXPECT_EQ(counts.primary + counts.thumbnail, 0);
+    }
 };
 
 TEST_F(HeifThumbnailTest, AnEmbeddedThumbnailGivesTheTileWithoutDecodingThePrimaryImage) {
@@ -481,22 +506,37 @@ TEST_F(HeifThumbnailTest, ThePrimaryImageServesWhenTheThumbnailCannot) {
 // the size the file declares, which its tiles can fill, is decoded; any other is refused before
 // a canvas is set aside, for the viewer and the filmstrip alike.
 TEST_F(HeifThumbnailTest, AGridIsDecodedOnlyWhenItsTilesFillTheSizeTheFileDeclares) {
-    const QImage tile = Quadrants(64, 64);
+    const QImage tile = Quadrants(128, 128);
     const struct {
         const char* why;
         HeifGridLayout layout;
         const char* refusal; // null: decoded
     } cases[] = {
-        // canvas, columns, rows, size declared, tiles listed, description past its box
-        {"2 x 2 tiles for 120 x 100", {QSize(120, 100), 2, 2, QSize(), -1, false}, nullptr},
-        {"one tile for 4000 x 3000", {QSize(4000, 3000), 1, 1, QSize(), -1, false}, "cannot cover"},
-        {"3 x 1 tiles for 120 x 100", {QSize(120, 100), 3, 1, QSize(), -1, false}, "cannot cover"},
+        // canvas, columns, rows, size declared, tile size declared, tiles listed, description
+        // past its box
+        {"2 x 2 tiles for 240 x 200",
+         {QSize(240, 200), 2, 2, QSize(), QSize(), -1, false},
+         nullptr},
+        {"one tile for 4000 x 3000",
+         {QSize(4000, 3000), 1, 1, QSize(), QSize(), -1, false},
+         "cannot cover"},
+        {"3 x 1 tiles for 240 x 200",
+         {QSize(240, 200), 3, 1, QSize(), QSize(), -1, false},
+         "cannot cover"},
+        {"a tile declared larger than it is coded",
+         {QSize(4000, 3000), 1, 1, QSize(), QSize(4000, 3000), -1, false},
+         "cannot cover"},
+        {"a tile coded larger than it is declared",
+         {QSize(120, 100), 2, 2, QSize(), QSize(60, 50), -1, false},
+         "a tile's stream codes 128 x 128 pixels but the tile declares 60 x 50"},
         {"a canvas larger than the file declares",
-         {QSize(4000, 3000), 2, 2, QSize(120, 100), -1, false},
-         "declares 120 x 100"},
-        {"a place without a tile", {QSize(120, 100), 2, 2, QSize(), 3, false}, "3 tiles for 2 x 2"},
+         {QSize(4000, 3000), 2, 2, QSize(240, 200), QSize(), -1, false},
+         "declares 240 x 200"},
+        {"a place without a tile",
+         {QSize(240, 200), 2, 2, QSize(), QSize(), 3, false},
+         "3 tiles for 2 x 2"},
         {"a description past its box",
-         {QSize(120, 100), 2, 2, QSize(), -1, true},
+         {QSize(240, 200), 2, 2, QSize(), QSize(), -1, true},
          "cannot be read"},
     };
     for (const auto& c : cases) {
@@ -506,30 +546,26 @@ TEST_F(HeifThumbnailTest, AGridIsDecodedOnlyWhenItsTilesFillTheSizeTheFileDeclar
             TPicture picture;
             picture.LoadFromFile(path);
             const QImage shown = picture.Graphic()->ToImage();
-            ASSERT_EQ(shown.size(), QSize(120, 100));
+            ASSERT_EQ(shown.size(), QSize(240, 200));
             // Each tile is the whole quadrant picture; the second column and row are cut.
-            for (const QPoint at :
-                 {QPoint(10, 10), QPoint(50, 50), QPoint(74, 10), QPoint(10, 74), QPoint(110, 90)})
-                EXPECT_TRUE(Near(shown.pixelColor(at), tile.pixelColor(at.x() % 64, at.y() % 64)))
+            for (const QPoint at : {QPoint(10, 10), QPoint(100, 100), QPoint(138, 10),
+                                    QPoint(10, 138), QPoint(230, 190)})
+                EXPECT_TRUE(Near(shown.pixelColor(at), tile.pixelColor(at.x() % 128, at.y() % 128)))
                     << at.x() << "," << at.y();
             EXPECT_EQ(Tile(path).size(), QSize(76, 63));
             continue;
         }
-        const HeifDecodeCounts counts = CountDecodes([&] {
-            TPicture picture;
-            try {
-                picture.LoadFromFile(path);
-                ADD_FAILURE() << "the viewer decoded it";
-            } catch (const AppError& e) {
-                EXPECT_TRUE(e.Message().contains(QLatin1String(c.refusal)))
-                    << e.Message().toStdString();
-            }
-            FittedLoad load;
-            EXPECT_THROW(LoadFitted(path, 76, load), AppError);
-            EXPECT_TRUE(load.tile.Empty());
-        });
-        EXPECT_EQ(counts.primary, 0);
+        ExpectRefusedBeforeDecoding(path, c.refusal);
     }
+}
+
+// The decoder sets aside the picture its stream codes, whatever the file declares: a stream
+// larger than the declared picture is refused before it is decoded.
+TEST_F(HeifThumbnailTest, AStreamCodingMoreThanThePictureDeclaresIsRefused) {
+    const QString path = Write(
+        QStringLiteral("stream.heic"),
+        WithHeifDeclaredSize(EncodeHeif(Quadrants(512, 384), HeifCodec::Hevc), QSize(64, 48)));
+    ExpectRefusedBeforeDecoding(path, "its stream codes 512 x 384 pixels");
 }
 
 } // namespace
