@@ -2,7 +2,7 @@
 #include "imaging/HeifImage.h"
 
 #include "imaging/AppError.h"
-#include "imaging/HeifGrid.h"
+#include "imaging/HeifCanvas.h"
 
 #include <libheif/heif.h>
 

@@ -256,15 +256,21 @@ QByteArray EncodeHeif(const QImage& image, HeifCodec codec, int thumbnailBox, in
             heif_encoder_set_parameter_string(encoder, "preset", "ultrafast");
         else
             heif_encoder_set_parameter_integer(encoder, "speed", 9);
-        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-        Check("image", heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
-                                         heif_chroma_interleaved_RGB, &picture));
+        // A picture with an alpha channel is stored with an alpha plane of its own.
+        const bool alpha = image.hasAlphaChannel();
+        const QImage rgb =
+            image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+        Check("image",
+              heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
+                                alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                &picture));
         Check("plane", heif_image_add_plane(picture, heif_channel_interleaved, rgb.width(),
                                             rgb.height(), 8));
         int stride = 0;
         uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
         for (int y = 0; y < rgb.height(); ++y)
-            memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+            memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y),
+                   size_t(rgb.width()) * (alpha ? 4 : 3));
         // The image's colour space, when it has one, goes in as the file's ICC profile.
         const QByteArray icc = image.colorSpace().iccProfile();
         if (!icc.isEmpty())
@@ -326,27 +332,16 @@ QByteArray FindBox(const QByteArray& file, const char* type) {
     return file.mid(at, size);
 }
 
-} // namespace
-
-QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
+// A HEIF file whose primary picture is derived (`type` "grid" or "iovl", described by
+// `description`, declaring `declared`) from `references` references to one HEVC item coded from
+// `tile` and declaring `tileDeclared`.
+QByteArray DerivedHeif(const QImage& tile, const char* derived, const QByteArray& description,
+                       QSize declared, QSize tileDeclared, int references,
+                       bool descriptionOverrun) {
     // The tile's coding set-up and coded data, from a one-picture file libheif writes.
     const QByteArray single = EncodeHeif(tile, HeifCodec::Hevc);
     const QByteArray hvcC = FindBox(single, "hvcC");
     const QByteArray coded = FindBox(single, "mdat").mid(8);
-    const QSize declared = layout.declared.isValid() ? layout.declared : layout.canvas;
-    const QSize tileDeclared = layout.tileDeclared.isValid() ? layout.tileDeclared : tile.size();
-    const int references =
-        layout.references >= 0 ? layout.references : layout.columns * layout.rows;
-
-    QByteArray grid;
-    const bool wide = layout.canvas.width() > 0xffff || layout.canvas.height() > 0xffff;
-    Be(grid, 0, 1);
-    Be(grid, wide ? 1 : 0, 1);
-    Be(grid, quint64(layout.rows - 1), 1);
-    Be(grid, quint64(layout.columns - 1), 1);
-    Be(grid, quint64(layout.canvas.width()), wide ? 4 : 2);
-    Be(grid, quint64(layout.canvas.height()), wide ? 4 : 2);
-
     const auto meta = [&](quint64 codedAt) {
         QByteArray handler(4, '\0');
         handler += QByteArray("pict") + QByteArray(13, '\0');
@@ -354,7 +349,7 @@ QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
         Be(primary, 2, 2);
         QByteArray infos;
         Be(infos, 2, 2);
-        for (const auto& [id, type] : {std::pair{1, "hvc1"}, std::pair{2, "grid"}}) {
+        for (const auto& [id, type] : {std::pair{1, "hvc1"}, std::pair{2, derived}}) {
             QByteArray infe;
             Be(infe, quint64(id), 2);
             Be(infe, 0, 2);
@@ -385,7 +380,7 @@ QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
         Be(locations, 2, 2);
         for (const auto& [id, method, offset, length] :
              {std::tuple{1, 0, codedAt, quint64(coded.size())},
-              std::tuple{2, 1, quint64(layout.descriptionOverrun ? 4 : 0), quint64(grid.size())}}) {
+              std::tuple{2, 1, quint64(descriptionOverrun ? 4 : 0), quint64(description.size())}}) {
             Be(locations, quint64(id), 2);
             Be(locations, quint64(method), 2);
             Be(locations, 0, 2);
@@ -399,7 +394,7 @@ QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
                 IsoFullBox("iinf", 0, infos) + IsoFullBox("iref", 0, IsoBox("dimg", dimg)) +
                 IsoBox("iprp", IsoBox("ipco", hvcC + ispe(tileDeclared) + ispe(declared)) +
                                    IsoFullBox("ipma", 0, associations)) +
-                IsoBox("idat", grid) + IsoFullBox("iloc", 1, locations));
+                IsoBox("idat", description) + IsoFullBox("iloc", 1, locations));
     };
     const QByteArray type =
         IsoBox("ftyp", QByteArray("heic") + QByteArray(4, '\0') + QByteArray("mif1heic"));
@@ -407,8 +402,41 @@ QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
     return type + meta(codedAt) + IsoBox("mdat", coded);
 }
 
-QByteArray WithHeifDeclaredSize(QByteArray file, QSize declared) {
+} // namespace
+
+QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
+    QByteArray grid;
+    const bool wide = layout.canvas.width() > 0xffff || layout.canvas.height() > 0xffff;
+    Be(grid, 0, 1);
+    Be(grid, wide ? 1 : 0, 1);
+    Be(grid, quint64(layout.rows - 1), 1);
+    Be(grid, quint64(layout.columns - 1), 1);
+    Be(grid, quint64(layout.canvas.width()), wide ? 4 : 2);
+    Be(grid, quint64(layout.canvas.height()), wide ? 4 : 2);
+    return DerivedHeif(tile, "grid", grid,
+                       layout.declared.isValid() ? layout.declared : layout.canvas,
+                       layout.tileDeclared.isValid() ? layout.tileDeclared : tile.size(),
+                       layout.references >= 0 ? layout.references : layout.columns * layout.rows,
+                       layout.descriptionOverrun);
+}
+
+QByteArray HeifOverlay(const QImage& input, QSize canvas, QSize declared, QSize inputDeclared) {
+    QByteArray overlay;
+    Be(overlay, 0, 2); // version, 16-bit sizes
+    for (int i = 0; i < 4; ++i)
+        Be(overlay, 0xffff, 2); // white, opaque
+    Be(overlay, quint64(canvas.width()), 2);
+    Be(overlay, quint64(canvas.height()), 2);
+    Be(overlay, 0, 4); // the input at the top left
+    return DerivedHeif(input, "iovl", overlay, declared,
+                       inputDeclared.isValid() ? inputDeclared : input.size(), 1, false);
+}
+
+QByteArray WithHeifDeclaredSize(QByteArray file, QSize declared, int index) {
+    int seen = 0;
     for (qsizetype at = file.indexOf("ispe"); at >= 0; at = file.indexOf("ispe", at + 1)) {
+        if (index >= 0 && seen++ != index)
+            continue;
         QByteArray size;
         Be(size, quint64(declared.width()), 4);
         Be(size, quint64(declared.height()), 4);

@@ -68,7 +68,14 @@ struct HeifGridLayout {
 };
 QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout);
 
-// `file` with every stored picture size ('ispe') it has replaced by `declared`.
-QByteArray WithHeifDeclaredSize(QByteArray file, QSize declared);
+// A HEIF file whose primary picture is an overlay: `input` placed at the top left of a white
+// canvas of `canvas` pixels. The file declares `declared` for the overlay and `inputDeclared`
+// for the input (its real size when not given).
+QByteArray HeifOverlay(const QImage& input, QSize canvas, QSize declared,
+                       QSize inputDeclared = QSize());
+
+// `file` with the stored picture sizes ('ispe') it has replaced by `declared`: all of them, or
+// only the one at `index` in the order the file lists them.
+QByteArray WithHeifDeclaredSize(QByteArray file, QSize declared, int index = -1);
 
 } // namespace photo_fixtures

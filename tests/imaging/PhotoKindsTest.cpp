@@ -254,6 +254,8 @@ TEST_F(PhotoKindsTest, InputsThatOnceBrokeALibraryAreRefused) {
         // 858 bytes, made by hand: a 64 x 64 tile whose stream's sequence parameter set says
         // 16000 x 16000 took 1.1 GB and 17 s of decoding.
         "heif-tile-stream-codes-16000-square.heic",
+        // The same for a 64 x 64 picture's alpha channel, at 30000 x 30000: 1.2 GB.
+        "heif-alpha-stream-codes-30000-square.heic",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -559,13 +561,69 @@ TEST_F(HeifThumbnailTest, AGridIsDecodedOnlyWhenItsTilesFillTheSizeTheFileDeclar
     }
 }
 
+// An overlay is composed the same way: its canvas must be the size the file declares, and its
+// inputs no larger than it.
+TEST_F(HeifThumbnailTest, AnOverlayIsDecodedOnlyAtTheSizeTheFileDeclares) {
+    const QImage input = Quadrants(128, 96);
+    TPicture picture;
+    picture.LoadFromFile(Write(QStringLiteral("overlay.heic"),
+                               HeifOverlay(input, QSize(200, 150), QSize(200, 150))));
+    const QImage shown = picture.Graphic()->ToImage();
+    ASSERT_EQ(shown.size(), QSize(200, 150));
+    EXPECT_TRUE(Near(shown.pixelColor(10, 10), input.pixelColor(10, 10)));
+    EXPECT_TRUE(Near(shown.pixelColor(190, 140), Qt::white));
+
+    const struct {
+        const char* why;
+        QByteArray file;
+        const char* refusal;
+    } cases[] = {
+        {"a canvas larger than the file declares",
+         HeifOverlay(input, QSize(8000, 6000), QSize(200, 150)),
+         "the overlay is 8000 x 6000 pixels but the picture declares 200 x 150"},
+        {"an input larger than the canvas",
+         HeifOverlay(input, QSize(200, 150), QSize(200, 150), QSize(8000, 6000)),
+         "an input of 8000 x 6000 pixels is larger than the overlay's 200 x 150"},
+        {"an input coded larger than it declares",
+         HeifOverlay(input, QSize(200, 150), QSize(200, 150), QSize(32, 24)),
+         "an input's stream codes 128 x 96 pixels but the input declares 32 x 24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ExpectRefusedBeforeDecoding(Write(QStringLiteral("overlay.heic"), c.file), c.refusal);
+    }
+}
+
 // The decoder sets aside the picture its stream codes, whatever the file declares: a stream
-// larger than the declared picture is refused before it is decoded.
+// larger than the declared picture is refused before it is decoded, the picture's own or that
+// of its alpha channel, which is decoded with it.
 TEST_F(HeifThumbnailTest, AStreamCodingMoreThanThePictureDeclaresIsRefused) {
-    const QString path = Write(
-        QStringLiteral("stream.heic"),
-        WithHeifDeclaredSize(EncodeHeif(Quadrants(512, 384), HeifCodec::Hevc), QSize(64, 48)));
-    ExpectRefusedBeforeDecoding(path, "its stream codes 512 x 384 pixels");
+    QImage translucent = Quadrants(256, 192).convertToFormat(QImage::Format_ARGB32);
+    translucent.setPixelColor(0, 0, QColor(0, 0, 0, 128));
+    const QByteArray withAlpha = EncodeHeif(translucent, HeifCodec::Hevc);
+    const struct {
+        const char* why;
+        QByteArray file;
+        const char* refusal;
+    } cases[] = {
+        {"the picture's stream",
+         WithHeifDeclaredSize(EncodeHeif(Quadrants(256, 192), HeifCodec::Hevc), QSize(64, 48)),
+         "its stream codes 256 x 192 pixels but the picture declares 64 x 48"},
+        // The picture's size comes first, its alpha channel's second.
+        {"the alpha channel's stream", WithHeifDeclaredSize(withAlpha, QSize(64, 48), 1),
+         "a plane that goes with the picture: its stream codes 256 x 192 pixels"},
+        {"an alpha channel larger than the picture",
+         WithHeifDeclaredSize(withAlpha, QSize(1024, 768), 1),
+         "a plane that goes with the picture declares 1024 x 768 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ExpectRefusedBeforeDecoding(Write(QStringLiteral("stream.heic"), c.file), c.refusal);
+    }
+    // Untouched, the picture with its alpha channel is shown.
+    TPicture picture;
+    picture.LoadFromFile(Write(QStringLiteral("alpha.heic"), withAlpha));
+    EXPECT_EQ(QSize(picture.Width(), picture.Height()), QSize(256, 192));
 }
 
 } // namespace

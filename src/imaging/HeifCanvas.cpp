@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "imaging/HeifGrid.h"
+#include "imaging/HeifCanvas.h"
 
 #include <QHash>
 #include <QList>
@@ -124,7 +124,8 @@ struct Location {
 struct Items {
     QHash<quint32, quint32> types;
     QHash<quint32, Location> locations;
-    QHash<quint32, QList<quint32>> tiles;    // 'dimg' references, in order
+    QHash<quint32, QList<quint32>> tiles;    // 'dimg' references (grid tiles, overlay inputs)
+    QHash<quint32, QList<quint32>> planes;   // item -> the items 'auxl' ties to it (alpha, depth)
     QList<Box> properties;                   // ipco's boxes; property index i is [i - 1]
     QHash<quint32, QList<int>> associations; // item -> property indexes
     Bytes idat = Bytes::Failed();
@@ -186,8 +187,13 @@ void ReadItemReferences(Bytes body, Items& items) {
         QList<quint32> to;
         for (quint64 i = 0; i < count && reference.body.Ok(); ++i)
             to.append(quint32(reference.body.Read(idSize)));
-        if (reference.type == FourCC("dimg") && reference.body.Ok())
+        if (!reference.body.Ok())
+            continue;
+        if (reference.type == FourCC("dimg"))
             items.tiles.insert(from, to);
+        else if (reference.type == FourCC("auxl"))
+            for (quint32 picture : to)
+                items.planes[picture].append(from);
     }
 }
 
@@ -416,36 +422,45 @@ QSize HevcCodedSize(const QByteArray& file, const Items& items, quint32 id) {
     return largest;
 }
 
-// True when a stream codes a larger picture than its item declares, rounded up to the largest
-// coding block: its decoder would set aside a picture that no check of the declared size saw.
-// Some writers declare the size turned as the picture is shown; either way round counts.
-bool CodesMoreThanDeclared(QSize coded, QSize declared) {
+// True when `size` (what a stream codes, or what a plane that goes with a picture declares) is
+// larger than `declared`, rounded up to the largest coding block: its decoder would set aside
+// a picture that no check of the declared size saw. Some writers declare the size turned as
+// the picture is shown; either way round counts.
+bool LargerThanDeclared(QSize size, QSize declared) {
     const auto roundedUp = [](int length) { return (qint64(length) + 63) / 64 * 64; };
     const auto within = [&](QSize bound) {
-        return coded.width() <= roundedUp(bound.width()) &&
-               coded.height() <= roundedUp(bound.height());
+        return size.width() <= roundedUp(bound.width()) &&
+               size.height() <= roundedUp(bound.height());
     };
-    return coded.isValid() && !within(declared) && !within(declared.transposed());
+    return size.isValid() && !within(declared) && !within(declared.transposed());
 }
 
 QString SizeText(QSize size) {
     return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
 }
 
-} // namespace
+// Why the stream of an HEVC item must not be decoded (it codes a larger picture than `declared`),
+// or an empty string; `coded` becomes the size it codes when that can be read. `whose` and
+// `owner` name the stream and what declares its size in the message.
+QString StreamFault(const QByteArray& file, const Items& items, quint32 id, QSize declared,
+                    const QString& whose, const QString& owner, QSize* coded = nullptr) {
+    if (items.types.value(id) != FourCC("hvc1"))
+        return QString();
+    const QSize size = HevcCodedSize(file, items, id);
+    if (coded)
+        *coded = size;
+    if (!LargerThanDeclared(size, declared))
+        return QString();
+    return QStringLiteral("%1 stream codes %2 pixels but %3 declares %4")
+        .arg(whose, SizeText(size), owner, SizeText(declared));
+}
 
-QString HeifCanvasFault(const QByteArray& file, quint32 itemId, QSize declared) {
-    Items items;
-    if (!ReadItems(file, items))
-        return QString();
+// Why one item must not be decoded (see HeifCanvasFault), or an empty string.
+QString ItemFault(const QByteArray& file, const Items& items, quint32 itemId, QSize declared) {
     const quint32 type = items.types.value(itemId);
-    if (type == FourCC("hvc1")) {
-        const QSize coded = HevcCodedSize(file, items, itemId);
-        if (CodesMoreThanDeclared(coded, declared))
-            return QStringLiteral("its stream codes %1 pixels but the picture declares %2")
-                .arg(SizeText(coded), SizeText(declared));
-        return QString();
-    }
+    if (type == FourCC("hvc1"))
+        return StreamFault(file, items, itemId, declared, QStringLiteral("its"),
+                           QStringLiteral("the picture"));
     const bool grid = type == FourCC("grid");
     if (!grid && type != FourCC("iovl"))
         return QString();
@@ -475,43 +490,71 @@ QString HeifCanvasFault(const QByteArray& file, quint32 itemId, QSize declared) 
     if (canvas != declared)
         return QStringLiteral("the %1 is %2 pixels but the picture declares %3")
             .arg(kind, SizeText(canvas), SizeText(declared));
-    if (!grid)
-        return QString();
 
-    const QList<quint32> tiles = items.tiles.value(itemId);
-    if (tiles.size() != rows * columns)
+    const QList<quint32> inputs = items.tiles.value(itemId);
+    if (grid && inputs.size() != rows * columns)
         return QStringLiteral("the grid has %1 tiles for %2 x %3 places")
-            .arg(tiles.size())
+            .arg(inputs.size())
             .arg(columns)
             .arg(rows);
-    // The smallest tile decides: every row and column must reach the canvas's edges. A tile
-    // counts with the smaller of the size it declares and the size its stream codes; one
-    // item may stand in many places, and is read once.
+    const QString anInput = grid ? QStringLiteral("a tile") : QStringLiteral("an input");
+    const QString theInput = grid ? QStringLiteral("the tile") : QStringLiteral("the input");
+    // Each input is decoded whole: none may be larger than the canvas it goes into, nor code
+    // more than it declares. A tile counts with the smaller of the two, and the smallest tile
+    // decides whether every row and column reaches the canvas's edges. One item may stand in
+    // many places; it is read once.
     QSize smallest(INT_MAX, INT_MAX);
-    QHash<quint32, QSize> tileSizes;
-    for (quint32 tile : tiles) {
-        if (!tileSizes.contains(tile)) {
-            QSize size = DeclaredSize(items, tile);
+    QHash<quint32, QSize> inputSizes;
+    for (quint32 item : inputs) {
+        if (!inputSizes.contains(item)) {
+            QSize size = DeclaredSize(items, item);
             if (size.isEmpty())
-                return QStringLiteral("a tile of the grid has no size");
-            if (items.types.value(tile) == FourCC("hvc1")) {
-                const QSize coded = HevcCodedSize(file, items, tile);
-                if (CodesMoreThanDeclared(coded, size))
-                    return QStringLiteral(
-                               "a tile's stream codes %1 pixels but the tile declares %2")
-                        .arg(SizeText(coded), SizeText(size));
-                if (coded.isValid())
-                    size = size.boundedTo(coded);
-            }
-            tileSizes.insert(tile, size);
+                return QStringLiteral("%1 of the %2 has no size").arg(anInput, kind);
+            if (LargerThanDeclared(size, canvas))
+                return QStringLiteral("%1 of %2 pixels is larger than the %3's %4")
+                    .arg(anInput, SizeText(size), kind, SizeText(canvas));
+            QSize coded;
+            const QString fault = StreamFault(file, items, item, size,
+                                              anInput + QStringLiteral("'s"), theInput, &coded);
+            if (!fault.isEmpty())
+                return fault;
+            if (coded.isValid())
+                size = size.boundedTo(coded);
+            inputSizes.insert(item, size);
         }
-        smallest = smallest.boundedTo(tileSizes.value(tile));
+        smallest = smallest.boundedTo(inputSizes.value(item));
     }
-    if (qint64(smallest.width()) * columns < canvas.width() ||
-        qint64(smallest.height()) * rows < canvas.height())
+    if (grid && (qint64(smallest.width()) * columns < canvas.width() ||
+                 qint64(smallest.height()) * rows < canvas.height()))
         return QStringLiteral("%1 x %2 tiles of %3 pixels cannot cover the grid's %4 pixels")
             .arg(columns)
             .arg(rows)
             .arg(SizeText(smallest), SizeText(canvas));
+    return QString();
+}
+
+} // namespace
+
+QString HeifCanvasFault(const QByteArray& file, quint32 itemId, QSize declared) {
+    Items items;
+    if (!ReadItems(file, items))
+        return QString();
+    const QString fault = ItemFault(file, items, itemId, declared);
+    if (!fault.isEmpty())
+        return fault;
+    // The planes that go with the picture (its alpha channel) are decoded with it.
+    for (quint32 plane : items.planes.value(itemId)) {
+        if (plane == itemId)
+            continue;
+        const QSize planeDeclared = DeclaredSize(items, plane);
+        const QSize size = planeDeclared.isValid() ? planeDeclared : declared;
+        if (LargerThanDeclared(size, declared))
+            return QStringLiteral("a plane that goes with the picture declares %1 pixels but the "
+                                  "picture %2")
+                .arg(SizeText(size), SizeText(declared));
+        const QString planeFault = ItemFault(file, items, plane, size);
+        if (!planeFault.isEmpty())
+            return QStringLiteral("a plane that goes with the picture: ") + planeFault;
+    }
     return QString();
 }

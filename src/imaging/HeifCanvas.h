@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+// libheif and its decoders set aside pictures of the sizes a file's descriptions and streams
+// give, which the file need not make equal to the size it declares for the picture: a grid item
+// (a picture stored as tiles, as phones write them) or an overlay is composed into a canvas of
+// the size its own description gives, whether or not its tiles can cover it, and an HEVC
+// decoder sets aside the picture its stream's parameter sets give. A file of a few hundred
+// bytes could have them set aside gigabytes. This reads the file's boxes before anything is
+// decoded.
+//
+// Why image item `itemId` of a HEIF or AVIF file must not be decoded, or an empty string when
+// it may be. `declared` is the item's stored size (before any rotation or cropping). Refused:
+// a grid or overlay whose description cannot be read or whose canvas is not `declared`; a grid
+// whose tiles cannot cover its canvas; an HEVC stream, of the item or of a tile, that codes a
+// larger picture than its item declares; a plane that goes with the picture (its alpha
+// channel) that is larger than it or fails the same checks. Items the file does not describe
+// give an empty string.
+QString HeifCanvasFault(const QByteArray& file, quint32 itemId, QSize declared);
