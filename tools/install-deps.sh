@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev
     libexiv2-dev libturbojpeg0-dev liblcms2-dev
-    libheif-dev libtiff-dev qt6-image-formats-plugins
+    libheif-dev libtiff-dev libwebp-dev qt6-image-formats-plugins
     libgtest-dev
     libgl-dev xdg-utils
     # run time: the icon theme the buttons fall back to, and Qt's SVG icon engine for it

@@ -4,6 +4,7 @@
 #include "imaging/Animation.h"
 #include "imaging/AppError.h"
 #include "imaging/PluginDecoding.h"
+#include "imaging/WebpReduced.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -95,6 +96,13 @@ TReadOnlyRaster::Decoded TWebPImage::Decode(const QByteArray& data, QSize box) {
     animationBytes_.clear();
     frameCount_ = 0;
     CheckComplete(data);
+    if (box.isValid()) {
+        if (std::optional<ReducedWebpAnimation> reduced =
+                DecodeAnimatedWebpReduced(data, box, What)) {
+            frameCount_ = reduced->frameCount;
+            return {std::move(reduced->image), reduced->declared, std::move(reduced->iccProfile)};
+        }
+    }
     PluginPicture picture = ReadThroughPlugin(data, "webp", What, box);
     frameCount_ = picture.frameCount;
     loopCount_ = picture.loopCount;

@@ -379,6 +379,33 @@ TEST_F(PhotoKindsTest, AnAnimatedWebpPlaysInItsExifOrientation) {
     EXPECT_EQ(animation->Frame(1).size(), QSize(16, 32));
 }
 
+// A thumbnail of an animation is its first frame, decoded at the thumbnail's size onto a canvas
+// of that size (never onto the full canvas, which a file of a few hundred bytes can declare
+// huge), upright as its EXIF Orientation says.
+TEST_F(PhotoKindsTest, AnAnimatedWebpThumbnailIsItsFirstFrame) {
+    const QImage first = Quadrants(400, 300);
+    const QByteArray animation =
+        AnimatedWebp({first, Filled(QSize(400, 300), Qt::green)}, {100, 100}, 0);
+    const struct {
+        const char* why;
+        QByteArray file;
+        QImage shown;
+    } cases[] = {
+        {"stored upright", animation, first},
+        {"EXIF Orientation 6", photo_test::WithOrientation(animation, 6),
+         first.transformed(QTransform().rotate(90))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        FittedLoad load;
+        LoadFitted(Write(QStringLiteral("anim.webp"), c.file), 76, load);
+        const QImage tile = load.tile.Image();
+        EXPECT_EQ(tile.size(), c.shown.size().scaled(76, 76, Qt::KeepAspectRatio));
+        ExpectSameQuadrants(tile, c.shown);
+        EXPECT_EQ(load.text, QStringLiteral("%1x%2").arg(c.shown.width()).arg(c.shown.height()));
+    }
+}
+
 TEST_F(PhotoKindsTest, WebpLoopCountsAndStillPictures) {
     const QList<QImage> frames{Filled(QSize(8, 8), Qt::red), Filled(QSize(8, 8), Qt::blue)};
     const struct {
