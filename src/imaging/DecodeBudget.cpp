@@ -4,6 +4,8 @@
 #include "imaging/AppError.h"
 #include "imaging/PictureLoading.h"
 
+#include <algorithm>
+
 namespace {
 thread_local DecoderAllocations allocations;
 } // namespace
@@ -38,4 +40,8 @@ QSize ReducedSize(QSize full, QSize box) {
     int h = 0;
     FitIntoBox(full.width(), full.height(), box.width(), box.height(), w, h);
     return QSize(qMax(w, 1), qMax(h, 1));
+}
+
+qint64 WholeBlockLimit(qint64 fileSize) {
+    return std::max<qint64>(qint64(64) << 20, 16 * fileSize);
 }

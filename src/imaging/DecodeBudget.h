@@ -20,6 +20,12 @@ void NoteDecoderAllocation(qint64 bytes);
 // the memory cannot be had.
 QImage AllocateDecoderImage(int width, int height, QImage::Format format, const QString& what);
 
+// The most a decoder may set aside for one block it must hold whole, whatever it is asked to
+// make of it (a compressed TIFF strip, a lossless WebP picture), for a file of `fileSize`
+// bytes: what a real file of this size can fill, with room for good compression, and never less
+// than a large photograph needs.
+qint64 WholeBlockLimit(qint64 fileSize);
+
 // The size a reduced load decodes to: `full` scaled into `box` keeping the aspect ratio,
 // never enlarged, at least 1 x 1 when `full` is not empty. The same rule as the fitting of
 // the loaded picture, so the reduced picture is drawn at its own size.

@@ -2,6 +2,7 @@
 #include "imaging/TiffImage.h"
 
 #include "imaging/AppError.h"
+#include "imaging/DecodeBudget.h"
 #include "imaging/PhotoMetadata.h"
 #include "imaging/PluginDecoding.h"
 #include "imaging/TiffReduced.h"
@@ -17,7 +18,7 @@ TReadOnlyRaster::Decoded TTiffImage::Decode(const QByteArray& data, QSize box) {
     // A layout only the plug-in reads (floating-point samples) is decoded whole, and only when
     // a file of this size could fill it (at most 8 bytes a pixel).
     const QString what = QStringLiteral("TIFF image");
-    if (qint64(tiff.declared.width()) * tiff.declared.height() * 8 > TiffBlockLimit(data.size()))
+    if (qint64(tiff.declared.width()) * tiff.declared.height() * 8 > WholeBlockLimit(data.size()))
         throw AppError(what + QStringLiteral(": the picture is larger than the file can fill"));
     PluginPicture picture = ReadThroughPlugin(data, "tiff", what, box);
     return {std::move(picture.image), picture.declared, std::move(picture.iccProfile)};

@@ -112,14 +112,8 @@ uint32_t BandRows(TIFF* tiff, uint32_t height) {
 
 } // namespace
 
-qint64 TiffBlockLimit(qint64 fileSize) {
-    // What a real file of this size can fill, with room for good compression, and never less
-    // than a large photograph's strip needs.
-    return std::max<qint64>(qint64(64) << 20, 16 * fileSize);
-}
-
 ReducedTiff ReadTiffReduced(const QByteArray& data, QSize box) {
-    const qint64 blockLimit = TiffBlockLimit(data.size());
+    const qint64 blockLimit = WholeBlockLimit(data.size());
     QString libraryMessage;
     const std::unique_ptr<TIFFOpenOptions, FreeOptions> options(TIFFOpenOptionsAlloc());
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(blockLimit));

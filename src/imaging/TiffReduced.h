@@ -20,6 +20,3 @@ struct ReducedTiff {
 // page's layout (floating-point samples, for one). Throws AppError starting with "TIFF image: "
 // when the file is damaged or its parts are too large.
 ReducedTiff ReadTiffReduced(const QByteArray& data, QSize box);
-
-// The most a TIFF file of `fileSize` bytes may make any one buffer take.
-qint64 TiffBlockLimit(qint64 fileSize);

@@ -102,6 +102,8 @@ TReadOnlyRaster::Decoded TWebPImage::Decode(const QByteArray& data, QSize box) {
             frameCount_ = reduced->frameCount;
             return {std::move(reduced->image), reduced->declared, std::move(reduced->iccProfile)};
         }
+        CheckWebpReducedWorkingSet(reinterpret_cast<const uchar*>(data.constData()),
+                                   size_t(data.size()), data.size(), What);
     }
     PluginPicture picture = ReadThroughPlugin(data, "webp", What, box);
     frameCount_ = picture.frameCount;

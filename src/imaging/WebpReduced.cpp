@@ -25,7 +25,23 @@ int Scaled(int length, int reduced, int full) {
     return std::max(1, int(qint64(length) * reduced / full));
 }
 
+struct IteratorRelease {
+    void operator()(WebPIterator* frame) const { WebPDemuxReleaseIterator(frame); }
+};
+
 } // namespace
+
+void CheckWebpReducedWorkingSet(const uchar* bitstream, size_t size, qint64 fileSize,
+                                const QString& what) {
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(bitstream, size, &features) != VP8_STATUS_OK)
+        return; // the decoder says what is wrong
+    constexpr int Lossless = 2;
+    const qint64 pixels = qint64(features.width) * features.height;
+    const qint64 whole = features.format == Lossless ? 4 * pixels : features.has_alpha ? pixels : 0;
+    if (whole > WholeBlockLimit(fileSize))
+        throw AppError(what + QStringLiteral(": the picture is larger than the file can fill"));
+}
 
 std::optional<ReducedWebpAnimation> DecodeAnimatedWebpReduced(const QByteArray& data, QSize box,
                                                               const QString& what) {
@@ -51,6 +67,8 @@ std::optional<ReducedWebpAnimation> DecodeAnimatedWebpReduced(const QByteArray& 
     WebPIterator frame;
     if (!WebPDemuxGetFrame(demuxer.get(), 1, &frame))
         throw AppError(what + QStringLiteral(": the first frame cannot be read"));
+    const std::unique_ptr<WebPIterator, IteratorRelease> release(&frame);
+    CheckWebpReducedWorkingSet(frame.fragment.bytes, frame.fragment.size, data.size(), what);
     const QPoint at(int(qint64(frame.x_offset) * reduced.width() / canvas.width()),
                     int(qint64(frame.y_offset) * reduced.height() / canvas.height()));
     const QSize size(Scaled(frame.width, reduced.width(), canvas.width()),
@@ -69,7 +87,6 @@ std::optional<ReducedWebpAnimation> DecodeAnimatedWebpReduced(const QByteArray& 
     config.output.u.RGBA.stride = int(pixels.bytesPerLine());
     config.output.u.RGBA.size = size_t(pixels.sizeInBytes());
     const VP8StatusCode status = WebPDecode(frame.fragment.bytes, frame.fragment.size, &config);
-    WebPDemuxReleaseIterator(&frame);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK)
         throw AppError(what + QStringLiteral(": the first frame cannot be decoded"));

@@ -16,6 +16,13 @@
 // can read, or when its canvas is no larger than the reduced one: the plug-in then serves.
 // Errors (a canvas over the pixel limit, a first frame that cannot be decoded) are AppError
 // starting with `what`.
+// Throws AppError (starting with `what`) when libwebp, even asked for a reduced picture of
+// `bitstream` (a whole file, or one frame of an animation), would hold more of the whole picture
+// than a file of `fileSize` bytes can fill: a lossless picture is decoded whole at 4 bytes a
+// pixel and a lossy one's alpha plane at 1; lossy colours go row by row.
+void CheckWebpReducedWorkingSet(const uchar* bitstream, size_t size, qint64 fileSize,
+                                const QString& what);
+
 struct ReducedWebpAnimation {
     QImage image;          // the first frame on the reduced canvas, turned upright
     QSize declared;        // the canvas's size, turned upright

@@ -406,6 +406,33 @@ TEST_F(PhotoKindsTest, AnAnimatedWebpThumbnailIsItsFirstFrame) {
     }
 }
 
+// libwebp decodes a lossless picture whole even for a thumbnail: a small file declaring a large
+// one is refused for the filmstrip (a few kilobytes of one colour could ask for hundreds of
+// megabytes), and shown whole when the viewer asks for it.
+TEST_F(PhotoKindsTest, ALosslessWebpThumbnailIsMadeOnlyWhenTheFileCouldFillThePicture) {
+    const QByteArray small = EncodeWebp(Quadrants(400, 300), 100);
+    const QByteArray large = EncodeWebp(Filled(QSize(4200, 4200), Qt::blue), 100);
+    ASSERT_TRUE(small.contains("VP8L") && large.contains("VP8L")) << "not lossless";
+    ASSERT_LT(large.size(), 64 * 1024); // 70 MB of pixels, far more than 16 times the file
+
+    FittedLoad load;
+    LoadFitted(Write(QStringLiteral("small.webp"), small), 76, load);
+    ExpectSameQuadrants(load.tile.Image(), Quadrants(400, 300));
+
+    const QString path = Write(QStringLiteral("large.webp"), large);
+    try {
+        FittedLoad refused;
+        LoadFitted(path, 76, refused);
+        ADD_FAILURE() << "the thumbnail was made";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("larger than the file can fill")))
+            << e.Message().toStdString();
+    }
+    TPicture whole;
+    whole.LoadFromFile(path);
+    EXPECT_EQ(QSize(whole.Width(), whole.Height()), QSize(4200, 4200));
+}
+
 TEST_F(PhotoKindsTest, WebpLoopCountsAndStillPictures) {
     const QList<QImage> frames{Filled(QSize(8, 8), Qt::red), Filled(QSize(8, 8), Qt::blue)};
     const struct {
