@@ -45,3 +45,7 @@ QSize ReducedSize(QSize full, QSize box) {
 qint64 WholeBlockLimit(qint64 fileSize) {
     return std::max<qint64>(qint64(64) << 20, 16 * fileSize);
 }
+
+qint64 WholePictureLimit(qint64 fileSize) {
+    return std::max<qint64>(qint64(64) << 20, 512 * fileSize);
+}

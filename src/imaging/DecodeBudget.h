@@ -26,6 +26,12 @@ QImage AllocateDecoderImage(int width, int height, QImage::Format format, const 
 // than a large photograph needs.
 qint64 WholeBlockLimit(qint64 fileSize);
 
+// The most pixels a thumbnail may have a library decode whole when it cannot decode a reduced
+// picture (HEIF, AVIF), for a file of `fileSize` bytes: far more than a real photograph of
+// that size holds (512 pixels a byte is under 0.02 bits a pixel), and never less than 64
+// megapixels, so that every large photograph still gets its thumbnail.
+qint64 WholePictureLimit(qint64 fileSize);
+
 // The size a reduced load decodes to: `full` scaled into `box` keeping the aspect ratio,
 // never enlarged, at least 1 x 1 when `full` is not empty. The same rule as the fitting of
 // the loaded picture, so the reduced picture is drawn at its own size.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -27,8 +28,7 @@ public:
     // An unsigned number of `width` bytes (0 to 8).
     quint64 Read(int width) {
         if (width < 0 || width > 8 || Left() < width) {
-            ok_ = false;
-            at_ = size_;
+            Fail();
             return 0;
         }
         quint64 value = 0;
@@ -37,11 +37,15 @@ public:
         return value;
     }
     void Skip(qsizetype count) { Take(count); }
+    // Marks the reader failed and passes over what is left.
+    void Fail() {
+        ok_ = false;
+        at_ = size_;
+    }
     // A reader over the next `count` bytes, which this one passes over.
     Bytes Take(qsizetype count) {
         if (count < 0 || Left() < count) {
-            ok_ = false;
-            at_ = size_;
+            Fail();
             return Bytes();
         }
         Bytes part(data_ + at_, count);
@@ -304,21 +308,12 @@ QSize DeclaredSize(const Items& items, quint32 id) {
     return body.Ok() ? ValidSize(width, height) : QSize();
 }
 
-// The bits of an HEVC unit's payload, without the bytes that keep start codes out of it.
-class PayloadBits {
+// A most-significant-bit-first reader over a stream's bytes; a read past the end gives 0 bits
+// and marks it failed.
+class Bits {
 public:
-    explicit PayloadBits(Bytes unit) {
-        int zeros = 0;
-        while (unit.Left() > 0) {
-            const auto byte = uchar(unit.Read(1));
-            if (zeros >= 2 && byte == 3) {
-                zeros = 0;
-                continue;
-            }
-            bytes_.append(char(byte));
-            zeros = byte == 0 ? zeros + 1 : 0;
-        }
-    }
+    explicit Bits(QByteArray bytes) : bytes_(std::move(bytes)) {}
+
     bool Ok() const { return ok_; }
     quint32 U(int count) {
         quint32 value = 0;
@@ -330,7 +325,7 @@ public:
         for (int i = 0; i < count; ++i)
             Bit();
     }
-    // An unsigned Exp-Golomb number.
+    // An unsigned Exp-Golomb number (HEVC).
     quint32 Ue() {
         int zeros = 0;
         while (ok_ && Bit() == 0) {
@@ -338,6 +333,15 @@ public:
                 ok_ = false;
         }
         return ok_ ? (quint32(1) << zeros) - 1 + U(zeros) : 0;
+    }
+    // A variable-length number (AV1): 32 leading zeros or more stand for the largest value and
+    // have no bits after them.
+    void SkipUvlc() {
+        int zeros = 0;
+        while (ok_ && Bit() == 0)
+            ++zeros;
+        if (zeros < 32)
+            Skip(zeros);
     }
 
 private:
@@ -355,11 +359,33 @@ private:
     bool ok_ = true;
 };
 
+// The payload of an HEVC unit, without the bytes that keep start codes out of it.
+QByteArray HevcPayload(Bytes unit) {
+    QByteArray payload;
+    int zeros = 0;
+    while (unit.Left() > 0) {
+        const auto byte = uchar(unit.Read(1));
+        if (zeros >= 2 && byte == 3) {
+            zeros = 0;
+            continue;
+        }
+        payload.append(char(byte));
+        zeros = byte == 0 ? zeros + 1 : 0;
+    }
+    return payload;
+}
+
+// `largest` grown to take in `size` when that is valid.
+void Widen(QSize& largest, QSize size) {
+    if (size.isValid())
+        largest = largest.isValid() ? largest.expandedTo(size) : size;
+}
+
 constexpr int HevcSequenceParameterSet = 33;
 
 // The picture size a sequence parameter set gives (before cropping), or an invalid size.
 QSize SequencePictureSize(Bytes unit) {
-    PayloadBits bits(unit);
+    Bits bits(HevcPayload(unit));
     bits.Skip(16 + 4); // unit header, video parameter set
     const int subLayers = int(bits.U(3));
     bits.Skip(1 + 96); // nesting flag, the general profile, tier and level
@@ -393,9 +419,7 @@ QSize HevcCodedSize(const QByteArray& file, const Items& items, quint32 id) {
         Bytes header = unit;
         if ((header.Read(1) >> 1 & 0x3f) != HevcSequenceParameterSet)
             return;
-        const QSize size = SequencePictureSize(unit);
-        if (size.isValid())
-            largest = largest.isValid() ? largest.expandedTo(size) : size;
+        Widen(largest, SequencePictureSize(unit));
     };
     Bytes setup = config->body;
     setup.Skip(21);
@@ -422,6 +446,103 @@ QSize HevcCodedSize(const QByteArray& file, const Items& items, quint32 id) {
     return largest;
 }
 
+constexpr int Av1SequenceHeader = 1;
+
+} // namespace
+
+QSize Av1SequenceMaxFrameSize(const QByteArray& payload) {
+    Bits bits(payload);
+    bits.Skip(3 + 1); // profile, still picture
+    if (bits.U(1) != 0) {
+        bits.Skip(5); // a reduced still picture header: only its level
+    } else {
+        bool decoderModel = false;
+        int delayLength = 0;
+        if (bits.U(1) != 0) { // timing information
+            bits.Skip(32 + 32);
+            if (bits.U(1) != 0)
+                bits.SkipUvlc(); // ticks per picture
+            decoderModel = bits.U(1) != 0;
+            if (decoderModel) {
+                delayLength = int(bits.U(5)) + 1;
+                bits.Skip(32 + 5 + 5);
+            }
+        }
+        const bool initialDelay = bits.U(1) != 0;
+        const int operatingPoints = int(bits.U(5)) + 1;
+        for (int i = 0; i < operatingPoints && bits.Ok(); ++i) {
+            bits.Skip(12); // which layers the point decodes
+            if (bits.U(5) > 7)
+                bits.Skip(1); // tier
+            if (decoderModel && bits.U(1) != 0)
+                bits.Skip(2 * delayLength + 1);
+            if (initialDelay && bits.U(1) != 0)
+                bits.Skip(4);
+        }
+    }
+    const int widthBits = int(bits.U(4)) + 1;
+    const int heightBits = int(bits.U(4)) + 1;
+    const quint64 width = quint64(bits.U(widthBits)) + 1;
+    const quint64 height = quint64(bits.U(heightBits)) + 1;
+    return bits.Ok() ? ValidSize(width, height) : QSize();
+}
+
+namespace {
+
+// A LEB128 number of at most eight bytes; a longer one fails `in`.
+quint64 ReadLeb128(Bytes& in) {
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i) {
+        const quint64 byte = in.Read(1);
+        value |= (byte & 0x7f) << (7 * i);
+        if ((byte & 0x80) == 0)
+            return value;
+    }
+    in.Fail();
+    return 0;
+}
+
+// The largest frame an AV1 item's stream allows: the sequence headers of its coding set-up
+// ('av1C', whose units the decoder is given before the item's data) and of its own data.
+// Invalid when it has none that can be read.
+QSize Av1CodedSize(const QByteArray& file, const Items& items, quint32 id) {
+    const Box* config = Property(items, id, FourCC("av1C"));
+    if (!config)
+        return QSize();
+    QSize largest;
+    const auto readUnits = [&](Bytes units) {
+        while (units.Left() > 0) {
+            const quint64 header = units.Read(1);
+            const int type = int(header >> 3 & 15);
+            if ((header & 4) != 0)
+                units.Skip(1); // the extension: temporal and spatial layer
+            const quint64 size = (header & 2) != 0 ? ReadLeb128(units) : quint64(units.Left());
+            Bytes payload = units.Take(qsizetype(std::min<quint64>(size, INT_MAX)));
+            if (!units.Ok())
+                return;
+            if (type == Av1SequenceHeader)
+                Widen(largest, Av1SequenceMaxFrameSize(payload.Copy(payload.Left())));
+        }
+    };
+    Bytes setup = config->body;
+    setup.Skip(4); // version, profile, level, bit depth, delay
+    readUnits(setup.Take(setup.Left()));
+    if (const std::optional<QByteArray> data = ItemData(file, items, id, file.size()))
+        readUnits(Bytes(reinterpret_cast<const uchar*>(data->constData()), data->size()));
+    return largest;
+}
+
+// The largest picture the stream of a coded item (HEVC or AV1) codes, or an invalid size when
+// that cannot be read or the item is not coded.
+QSize CodedSize(const QByteArray& file, const Items& items, quint32 id) {
+    const quint32 type = items.types.value(id);
+    if (type == FourCC("hvc1"))
+        return HevcCodedSize(file, items, id);
+    if (type == FourCC("av01"))
+        return Av1CodedSize(file, items, id);
+    return QSize();
+}
+
 // True when `size` (what a stream codes, or what a plane that goes with a picture declares) is
 // larger than `declared`, rounded up to the largest coding block: its decoder would set aside
 // a picture that no check of the declared size saw. Some writers declare the size turned as
@@ -439,14 +560,12 @@ QString SizeText(QSize size) {
     return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
 }
 
-// Why the stream of an HEVC item must not be decoded (it codes a larger picture than `declared`),
+// Why the stream of a coded item must not be decoded (it codes a larger picture than `declared`),
 // or an empty string; `coded` becomes the size it codes when that can be read. `whose` and
 // `owner` name the stream and what declares its size in the message.
 QString StreamFault(const QByteArray& file, const Items& items, quint32 id, QSize declared,
                     const QString& whose, const QString& owner, QSize* coded = nullptr) {
-    if (items.types.value(id) != FourCC("hvc1"))
-        return QString();
-    const QSize size = HevcCodedSize(file, items, id);
+    const QSize size = CodedSize(file, items, id);
     if (coded)
         *coded = size;
     if (!LargerThanDeclared(size, declared))
@@ -458,7 +577,7 @@ QString StreamFault(const QByteArray& file, const Items& items, quint32 id, QSiz
 // Why one item must not be decoded (see HeifCanvasFault), or an empty string.
 QString ItemFault(const QByteArray& file, const Items& items, quint32 itemId, QSize declared) {
     const quint32 type = items.types.value(itemId);
-    if (type == FourCC("hvc1"))
+    if (type == FourCC("hvc1") || type == FourCC("av01"))
         return StreamFault(file, items, itemId, declared, QStringLiteral("its"),
                            QStringLiteral("the picture"));
     const bool grid = type == FourCC("grid");

@@ -2,6 +2,7 @@
 #include "imaging/HeifImage.h"
 
 #include "imaging/AppError.h"
+#include "imaging/DecodeBudget.h"
 #include "imaging/HeifCanvas.h"
 
 #include <libheif/heif.h>
@@ -114,12 +115,16 @@ QByteArray IccProfileOf(const heif_image_handle* handle) {
 // Refuses an item whose stored picture (before cropping, which could hide its size) is over the
 // pixel limit, or which libheif would compose into a canvas of another size or one its tiles
 // cannot fill.
+// The size of an item's stored picture, before any rotation or cropping.
+QSize StoredSize(const heif_image_handle* handle) {
+    const QSize stored(heif_image_handle_get_ispe_width(handle),
+                       heif_image_handle_get_ispe_height(handle));
+    return stored.isEmpty() ? HandleSize(handle) : stored;
+}
+
 void CheckStoredCanvas(const QByteArray& file, const heif_image_handle* handle, heif_item_id id,
                        const QString& what) {
-    QSize stored(heif_image_handle_get_ispe_width(handle),
-                 heif_image_handle_get_ispe_height(handle));
-    if (stored.isEmpty())
-        stored = HandleSize(handle);
+    const QSize stored = StoredSize(handle);
     CheckImageDimensions(stored.width(), stored.height(), what);
     const QString fault = HeifCanvasFault(file, id, stored);
     if (!fault.isEmpty())
@@ -190,6 +195,12 @@ TReadOnlyRaster::Decoded TLibheifImage::Decode(const QByteArray& data, QSize box
             thumbnailDecodes.fetch_add(1, std::memory_order_relaxed);
             return decoded;
         }
+        // libheif decodes only whole pictures: for a thumbnail, one far larger than its file
+        // could fill is refused (a few kilobytes of one colour code 16000 x 16000 pixels, which
+        // would take gigabytes to decode and shrink); the viewer still shows it.
+        const QSize stored = StoredSize(rawPrimary);
+        if (qint64(stored.width()) * stored.height() > WholePictureLimit(data.size()))
+            throw Fault(what, QStringLiteral("the picture is larger than the file can fill"));
     }
     decoded.image = DecodeHandle(data, rawPrimary, primaryId, what);
     primaryDecodes.fetch_add(1, std::memory_order_relaxed);

@@ -14,6 +14,7 @@
 #include "RasterTestSupport.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QPainter>
 #include <QTransform>
 #include <functional>
@@ -256,6 +257,9 @@ TEST_F(PhotoKindsTest, InputsThatOnceBrokeALibraryAreRefused) {
         "heif-tile-stream-codes-16000-square.heic",
         // The same for a 64 x 64 picture's alpha channel, at 30000 x 30000: 1.2 GB.
         "heif-alpha-stream-codes-30000-square.heic",
+        // 3 KB, made by hand: a 64 x 64 AV1 picture whose sequence header says 16000 x 16000,
+        // coded in one colour. The decoder decodes the whole frame: 2 GB for a thumbnail.
+        "avif-stream-codes-16000-square.avif",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -657,27 +661,65 @@ TEST_F(HeifThumbnailTest, AStreamCodingMoreThanThePictureDeclaresIsRefused) {
     const QByteArray withAlpha = EncodeHeif(translucent, HeifCodec::Hevc);
     const struct {
         const char* why;
+        const char* name;
         QByteArray file;
         const char* refusal;
     } cases[] = {
-        {"the picture's stream",
+        {"the picture's stream", "stream.heic",
          WithHeifDeclaredSize(EncodeHeif(Quadrants(256, 192), HeifCodec::Hevc), QSize(64, 48)),
          "its stream codes 256 x 192 pixels but the picture declares 64 x 48"},
+        {"an AV1 picture's stream", "stream.avif",
+         WithHeifDeclaredSize(EncodeHeif(Quadrants(256, 192), HeifCodec::Av1), QSize(64, 48)),
+         "its stream codes 256 x 192 pixels but the picture declares 64 x 48"},
         // The picture's size comes first, its alpha channel's second.
-        {"the alpha channel's stream", WithHeifDeclaredSize(withAlpha, QSize(64, 48), 1),
+        {"the alpha channel's stream", "stream.heic",
+         WithHeifDeclaredSize(withAlpha, QSize(64, 48), 1),
          "a plane that goes with the picture: its stream codes 256 x 192 pixels"},
-        {"an alpha channel larger than the picture",
+        {"an alpha channel larger than the picture", "stream.heic",
          WithHeifDeclaredSize(withAlpha, QSize(1024, 768), 1),
          "a plane that goes with the picture declares 1024 x 768 pixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        ExpectRefusedBeforeDecoding(Write(QStringLiteral("stream.heic"), c.file), c.refusal);
+        ExpectRefusedBeforeDecoding(Write(QString::fromLatin1(c.name), c.file), c.refusal);
     }
     // Untouched, the picture with its alpha channel is shown.
     TPicture picture;
     picture.LoadFromFile(Write(QStringLiteral("alpha.heic"), withAlpha));
     EXPECT_EQ(QSize(picture.Width(), picture.Height()), QSize(256, 192));
+}
+
+// libheif decodes only whole pictures, so a thumbnail costs the whole picture: one far larger
+// than its file could fill (a few kilobytes of one colour, or one small tile repeated over a
+// huge grid) is refused for the filmstrip before anything is decoded. The viewer, which shows
+// the whole picture anyway, still may (not tried here: each takes over a gigabyte).
+TEST_F(HeifThumbnailTest, AThumbnailIsDecodedOnlyWhenTheFileCouldFillThePicture) {
+    QFile flat(QStringLiteral(ORVO_TEST_DATA_DIR "/avif-one-colour-16000-square.avif"));
+    ASSERT_TRUE(flat.open(QIODevice::ReadOnly));
+    const struct {
+        const char* why;
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"3 KB of AV1 coding 16000 x 16000 pixels", "flat.avif", flat.readAll()},
+        {"one 128 x 128 tile in each place of a 16384 x 16384 grid", "grid.heic",
+         HeifGrid(Quadrants(128, 128),
+                  {QSize(16384, 16384), 128, 128, QSize(), QSize(), -1, false})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString path = Write(QString::fromLatin1(c.name), c.file);
+        const HeifDecodeCounts counts = CountDecodes([&] {
+            try {
+                Tile(path);
+                ADD_FAILURE() << "the thumbnail was made";
+            } catch (const AppError& e) {
+                EXPECT_TRUE(e.Message().contains(QLatin1String("larger than the file can fill")))
+                    << e.Message().toStdString();
+            }
+        });
+        EXPECT_EQ(counts.primary + counts.thumbnail, 0);
+    }
 }
 
 } // namespace
