@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
-targets=(fuzz_bmp fuzz_ico fuzz_gif fuzz_pcx fuzz_wmf fuzz_emf fuzz_exif fuzz_load)
+targets=(fuzz_bmp fuzz_ico fuzz_gif fuzz_pcx fuzz_wmf fuzz_emf fuzz_exif fuzz_heif fuzz_load)
 # The supported extensions in the order fuzz_load picks them by its first input byte.
 load_extensions=(jpg jpeg bmp ico png wmf emf gif pcx webp tif tiff heic heif avif)
 
@@ -54,6 +54,14 @@ seed fuzz_pcx pcx
 seed fuzz_wmf wmf
 seed fuzz_emf emf
 seed fuzz_exif jpg jpeg
+# The HEIF box walk's inputs start with the item to check (the first, for these files) and a
+# byte that picks the size it declares.
+mkdir -p "$work/fuzz_heif/seeds"
+for file in "$root"/samples/*.{heic,heif,avif} "$root"/tests/data/regress/*.{heic,heif,avif} \
+    "$root"/fuzz/seeds/*.{heic,heif,avif}; do
+    [ -f "$file" ] || continue
+    { printf '\001\011'; cat "$file"; } >"$work/fuzz_heif/seeds/$(basename "$file")"
+done
 mkdir -p "$work/fuzz_load/seeds"
 for i in "${!load_extensions[@]}"; do
     for file in "$root"/samples/*."${load_extensions[$i]}" \
