@@ -626,6 +626,10 @@ QString ItemFault(const QByteArray& file, const Items& items, quint32 itemId, QS
     QHash<quint32, QSize> inputSizes;
     for (quint32 item : inputs) {
         if (!inputSizes.contains(item)) {
+            // libheif stops the whole program on an input it does not take for a picture.
+            const quint32 inputType = items.types.value(item);
+            if (inputType != FourCC("hvc1") && inputType != FourCC("av01"))
+                return QStringLiteral("%1 of the %2 is not a coded picture").arg(anInput, kind);
             QSize size = DeclaredSize(items, item);
             if (size.isEmpty())
                 return QStringLiteral("%1 of the %2 has no size").arg(anInput, kind);

@@ -15,11 +15,11 @@
 //
 // Why image item `itemId` of a HEIF or AVIF file must not be decoded, or an empty string when
 // it may be. `declared` is the item's stored size (before any rotation or cropping). Refused:
-// a grid or overlay whose description cannot be read or whose canvas is not `declared`; a grid
-// whose tiles cannot cover its canvas; an HEVC or AV1 stream, of the item or of a tile, that
-// codes a larger picture than its item declares; a plane that goes with the picture (its alpha
-// channel) that is larger than it or fails the same checks. Items the file does not describe
-// give an empty string.
+// a grid or overlay whose description cannot be read, whose canvas is not `declared` or one of
+// whose inputs is not an HEVC or AV1 coded picture; a grid whose tiles cannot cover its canvas;
+// an HEVC or AV1 stream, of the item or of a tile, that codes a larger picture than its item
+// declares; a plane that goes with the picture (its alpha channel) that is larger than it or
+// fails the same checks. Items the file does not describe give an empty string.
 QString HeifCanvasFault(const QByteArray& file, quint32 itemId, QSize declared);
 
 // The largest frame an AV1 sequence header allows (no frame of its sequence is larger), from the

@@ -260,6 +260,9 @@ TEST_F(PhotoKindsTest, InputsThatOnceBrokeALibraryAreRefused) {
         // 3 KB, made by hand: a 64 x 64 AV1 picture whose sequence header says 16000 x 16000,
         // coded in one colour. The decoder decodes the whole frame: 2 GB for a thumbnail.
         "avif-stream-codes-16000-square.avif",
+        // Found by the whole-path fuzzer: an overlay whose input is an item of a type that is no
+        // picture ("hvc2"). The HEIF library stopped the program on an assertion.
+        "heif-overlay-input-not-a-picture-libheif-assert.heic",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -649,6 +652,27 @@ TEST_F(HeifThumbnailTest, AnOverlayIsDecodedOnlyAtTheSizeTheFileDeclares) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         ExpectRefusedBeforeDecoding(Write(QStringLiteral("overlay.heic"), c.file), c.refusal);
+    }
+}
+
+// The HEIF library stops the whole program when a grid or an overlay takes an item that is no
+// picture as its input: such a file is refused before it is decoded.
+TEST_F(HeifThumbnailTest, AGridOrOverlayOfItemsThatAreNoPicturesIsRefused) {
+    const auto noPicture = [](QByteArray file) { return file.replace("hvc1", "hvc2"); };
+    const QImage tile = Quadrants(128, 96);
+    const struct {
+        const char* why;
+        QByteArray file;
+        const char* refusal;
+    } cases[] = {
+        {"a grid", noPicture(HeifGrid(tile, {QSize(240, 180), 2, 2, QSize(), QSize(), -1, false})),
+         "a tile of the grid is not a coded picture"},
+        {"an overlay", noPicture(HeifOverlay(tile, QSize(200, 150), QSize(200, 150))),
+         "an input of the overlay is not a coded picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ExpectRefusedBeforeDecoding(Write(QStringLiteral("derived.heic"), c.file), c.refusal);
     }
 }
 
