@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -126,9 +127,16 @@ struct Location {
 
 // What the meta box says of the items.
 struct Items {
+    QSet<quint32> described; // items with an 'infe' entry
+    // Items with two 'infe' or two 'iloc' entries: which one the library takes is its own
+    // affair, so no check of ours can stand for it.
+    QSet<quint32> ambiguous;
     QHash<quint32, quint32> types;
     QHash<quint32, Location> locations;
-    QHash<quint32, QList<quint32>> tiles;    // 'dimg' references (grid tiles, overlay inputs)
+    // 'dimg' references (grid tiles, overlay inputs): every list an item gives, one after the
+    // other, as the library may take any of them.
+    QHash<quint32, QList<quint32>> tiles;
+    bool tilesUnreadable = false;            // a 'dimg' list runs past its box
     QHash<quint32, QList<quint32>> planes;   // item -> the items 'auxl' ties to it (alpha, depth)
     QList<Box> properties;                   // ipco's boxes; property index i is [i - 1]
     QHash<quint32, QList<int>> associations; // item -> property indexes
@@ -143,12 +151,17 @@ void ReadItemInfo(Bytes body, Items& items) {
         if (entry.type != FourCC("infe"))
             continue;
         const FullBox infe = ReadFullBox(entry.body);
-        if (infe.version < 2)
+        const quint32 id = quint32(entry.body.Read(infe.version == 3 ? 4 : 2));
+        if (!entry.body.Ok())
             continue;
-        const quint32 id = quint32(entry.body.Read(infe.version == 2 ? 2 : 4));
+        if (items.described.contains(id))
+            items.ambiguous.insert(id);
+        items.described.insert(id);
+        if (infe.version < 2)
+            continue;       // an entry of the first forms has no type, so it is no picture
         entry.body.Skip(2); // protection index
         const quint32 type = quint32(entry.body.Read(4));
-        if (entry.body.Ok())
+        if (entry.body.Ok() && !items.types.contains(id))
             items.types.insert(id, type);
     }
 }
@@ -176,7 +189,11 @@ void ReadItemLocations(Bytes body, Items& items) {
             extent.length = body.Read(lengthSize);
             location.extents.append(extent);
         }
-        if (body.Ok())
+        if (!body.Ok())
+            break;
+        if (items.locations.contains(id))
+            items.ambiguous.insert(id);
+        else
             items.locations.insert(id, location);
     }
 }
@@ -191,10 +208,12 @@ void ReadItemReferences(Bytes body, Items& items) {
         QList<quint32> to;
         for (quint64 i = 0; i < count && reference.body.Ok(); ++i)
             to.append(quint32(reference.body.Read(idSize)));
+        if (reference.type == FourCC("dimg") && !reference.body.Ok())
+            items.tilesUnreadable = true;
         if (!reference.body.Ok())
             continue;
         if (reference.type == FourCC("dimg"))
-            items.tiles.insert(from, to);
+            items.tiles[from].append(to);
         else if (reference.type == FourCC("auxl"))
             for (quint32 picture : to)
                 items.planes[picture].append(from);
@@ -576,6 +595,8 @@ QString StreamFault(const QByteArray& file, const Items& items, quint32 id, QSiz
 
 // Why one item must not be decoded (see HeifCanvasFault), or an empty string.
 QString ItemFault(const QByteArray& file, const Items& items, quint32 itemId, QSize declared) {
+    if (items.ambiguous.contains(itemId))
+        return QStringLiteral("item %1 is described twice").arg(itemId);
     const quint32 type = items.types.value(itemId);
     if (type == FourCC("hvc1") || type == FourCC("av01"))
         return StreamFault(file, items, itemId, declared, QStringLiteral("its"),
@@ -610,6 +631,9 @@ QString ItemFault(const QByteArray& file, const Items& items, quint32 itemId, QS
         return QStringLiteral("the %1 is %2 pixels but the picture declares %3")
             .arg(kind, SizeText(canvas), SizeText(declared));
 
+    // The library reads a list that runs past its box in its own way.
+    if (items.tilesUnreadable)
+        return QStringLiteral("the %1's inputs cannot be read").arg(kind);
     const QList<quint32> inputs = items.tiles.value(itemId);
     if (grid && inputs.size() != rows * columns)
         return QStringLiteral("the grid has %1 tiles for %2 x %3 places")
@@ -627,6 +651,8 @@ QString ItemFault(const QByteArray& file, const Items& items, quint32 itemId, QS
     for (quint32 item : inputs) {
         if (!inputSizes.contains(item)) {
             // libheif stops the whole program on an input it does not take for a picture.
+            if (items.ambiguous.contains(item))
+                return QStringLiteral("item %1 is described twice").arg(item);
             const quint32 inputType = items.types.value(item);
             if (inputType != FourCC("hvc1") && inputType != FourCC("av01"))
                 return QStringLiteral("%1 of the %2 is not a coded picture").arg(anInput, kind);

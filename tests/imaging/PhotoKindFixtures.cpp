@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QList>
 #include <QPoint>
 #include <QtEndian>
 #include <cstring>
@@ -336,8 +337,8 @@ QByteArray FindBox(const QByteArray& file, const char* type) {
 // `description`, declaring `declared`) from `references` references to one HEVC item coded from
 // `tile` and declaring `tileDeclared`.
 QByteArray DerivedHeif(const QImage& tile, const char* derived, const QByteArray& description,
-                       QSize declared, QSize tileDeclared, int references,
-                       bool descriptionOverrun) {
+                       QSize declared, QSize tileDeclared, int references, bool descriptionOverrun,
+                       const char* tileDescribedFirstAs = nullptr) {
     // The tile's coding set-up and coded data, from a one-picture file libheif writes.
     const QByteArray single = EncodeHeif(tile, HeifCodec::Hevc);
     const QByteArray hvcC = FindBox(single, "hvcC");
@@ -348,8 +349,11 @@ QByteArray DerivedHeif(const QImage& tile, const char* derived, const QByteArray
         QByteArray primary;
         Be(primary, 2, 2);
         QByteArray infos;
-        Be(infos, 2, 2);
-        for (const auto& [id, type] : {std::pair{1, "hvc1"}, std::pair{2, derived}}) {
+        QList<std::pair<int, const char*>> entries{{1, "hvc1"}, {2, derived}};
+        if (tileDescribedFirstAs)
+            entries.prepend({1, tileDescribedFirstAs});
+        Be(infos, quint64(entries.size()), 2);
+        for (const auto& [id, type] : entries) {
             QByteArray infe;
             Be(infe, quint64(id), 2);
             Be(infe, 0, 2);
@@ -420,7 +424,8 @@ QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout) {
                        layout.descriptionOverrun);
 }
 
-QByteArray HeifOverlay(const QImage& input, QSize canvas, QSize declared, QSize inputDeclared) {
+QByteArray HeifOverlay(const QImage& input, QSize canvas, QSize declared, QSize inputDeclared,
+                       const char* inputDescribedFirstAs) {
     QByteArray overlay;
     Be(overlay, 0, 2); // version, 16-bit sizes
     for (int i = 0; i < 4; ++i)
@@ -429,7 +434,8 @@ QByteArray HeifOverlay(const QImage& input, QSize canvas, QSize declared, QSize 
     Be(overlay, quint64(canvas.height()), 2);
     Be(overlay, 0, 4); // the input at the top left
     return DerivedHeif(input, "iovl", overlay, declared,
-                       inputDeclared.isValid() ? inputDeclared : input.size(), 1, false);
+                       inputDeclared.isValid() ? inputDeclared : input.size(), 1, false,
+                       inputDescribedFirstAs);
 }
 
 QByteArray WithHeifDeclaredSize(QByteArray file, QSize declared, int index) {

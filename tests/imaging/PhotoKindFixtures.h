@@ -70,9 +70,10 @@ QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout);
 
 // A HEIF file whose primary picture is an overlay: `input` placed at the top left of a white
 // canvas of `canvas` pixels. The file declares `declared` for the overlay and `inputDeclared`
-// for the input (its real size when not given).
+// for the input (its real size when not given). With `inputDescribedFirstAs`, the input's item
+// is described twice, first with that type.
 QByteArray HeifOverlay(const QImage& input, QSize canvas, QSize declared,
-                       QSize inputDeclared = QSize());
+                       QSize inputDeclared = QSize(), const char* inputDescribedFirstAs = nullptr);
 
 // `file` with the stored picture sizes ('ispe') it has replaced by `declared`: all of them, or
 // only the one at `index` in the order the file lists them.

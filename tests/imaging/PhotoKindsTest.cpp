@@ -263,6 +263,8 @@ TEST_F(PhotoKindsTest, InputsThatOnceBrokeALibraryAreRefused) {
         // Found by the whole-path fuzzer: an overlay whose input is an item of a type that is no
         // picture ("hvc2"). The HEIF library stopped the program on an assertion.
         "heif-overlay-input-not-a-picture-libheif-assert.heic",
+        // Found next: an overlay whose list of inputs says it holds 256 but ends after one.
+        "heif-overlay-inputs-past-their-list-libheif-assert.heic",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -656,9 +658,16 @@ TEST_F(HeifThumbnailTest, AnOverlayIsDecodedOnlyAtTheSizeTheFileDeclares) {
 }
 
 // The HEIF library stops the whole program when a grid or an overlay takes an item that is no
-// picture as its input: such a file is refused before it is decoded.
+// picture as its input (its type, or the first of two descriptions, says so), or an item it
+// read past the end of the list of inputs: such a file is refused before it is decoded.
 TEST_F(HeifThumbnailTest, AGridOrOverlayOfItemsThatAreNoPicturesIsRefused) {
     const auto noPicture = [](QByteArray file) { return file.replace("hvc1", "hvc2"); };
+    // One more input listed than the list's box holds: the library reads on into the next box.
+    const auto pastItsBox = [](QByteArray file) {
+        const qsizetype count = file.indexOf("dimg") + 6;
+        file[count + 1] = char(file[count + 1] + 1);
+        return file;
+    };
     const QImage tile = Quadrants(128, 96);
     const struct {
         const char* why;
@@ -669,6 +678,15 @@ TEST_F(HeifThumbnailTest, AGridOrOverlayOfItemsThatAreNoPicturesIsRefused) {
          "a tile of the grid is not a coded picture"},
         {"an overlay", noPicture(HeifOverlay(tile, QSize(200, 150), QSize(200, 150))),
          "an input of the overlay is not a coded picture"},
+        {"an overlay whose input is described twice, first as no picture",
+         HeifOverlay(tile, QSize(200, 150), QSize(200, 150), QSize(), "hvc2"),
+         "item 1 is described twice"},
+        {"an overlay whose inputs run past their list",
+         pastItsBox(HeifOverlay(tile, QSize(200, 150), QSize(200, 150))),
+         "the overlay's inputs cannot be read"},
+        {"a grid whose tiles run past their list",
+         pastItsBox(HeifGrid(tile, {QSize(240, 180), 2, 2, QSize(), QSize(), -1, false})),
+         "the grid's inputs cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
