@@ -602,39 +602,46 @@ QString ItemFault(const QByteArray& file, const Items& items, quint32 itemId, QS
         return StreamFault(file, items, itemId, declared, QStringLiteral("its"),
                            QStringLiteral("the picture"));
     const bool grid = type == FourCC("grid");
-    if (!grid && type != FourCC("iovl"))
+    const bool identity = type == FourCC("iden"); // its one input, turned or cut
+    if (!grid && !identity && type != FourCC("iovl"))
         return QString();
-    const QString kind = grid ? QStringLiteral("grid") : QStringLiteral("overlay");
-
-    // Version and flags; a grid's rows and columns or an overlay's fill colour; the canvas's
-    // width and height in 16 bits, or in 32 when the flags say so.
-    const std::optional<QByteArray> data = ItemData(file, items, itemId, 20);
-    Bytes description = data
-                            ? Bytes(reinterpret_cast<const uchar*>(data->constData()), data->size())
-                            : Bytes::Failed();
-    description.Skip(1);
-    const bool wide = (description.Read(1) & 1) != 0;
+    const QString kind = grid       ? QStringLiteral("grid")
+                         : identity ? QStringLiteral("derived picture")
+                                    : QStringLiteral("overlay");
     int rows = 0;
     int columns = 0;
-    if (grid) {
-        rows = int(description.Read(1)) + 1;
-        columns = int(description.Read(1)) + 1;
-    } else {
-        description.Skip(8);
+    QSize canvas = declared;
+    if (!identity) {
+        // Version and flags; a grid's rows and columns or an overlay's fill colour; the canvas's
+        // width and height in 16 bits, or in 32 when the flags say so.
+        const std::optional<QByteArray> data = ItemData(file, items, itemId, 20);
+        Bytes description =
+            data ? Bytes(reinterpret_cast<const uchar*>(data->constData()), data->size())
+                 : Bytes::Failed();
+        description.Skip(1);
+        const bool wide = (description.Read(1) & 1) != 0;
+        if (grid) {
+            rows = int(description.Read(1)) + 1;
+            columns = int(description.Read(1)) + 1;
+        } else {
+            description.Skip(8);
+        }
+        const quint64 width = description.Read(wide ? 4 : 2);
+        const quint64 height = description.Read(wide ? 4 : 2);
+        if (!description.Ok() || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+            return QStringLiteral("the %1's description cannot be read").arg(kind);
+        canvas = QSize(int(width), int(height));
+        if (canvas != declared)
+            return QStringLiteral("the %1 is %2 pixels but the picture declares %3")
+                .arg(kind, SizeText(canvas), SizeText(declared));
     }
-    const quint64 width = description.Read(wide ? 4 : 2);
-    const quint64 height = description.Read(wide ? 4 : 2);
-    if (!description.Ok() || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
-        return QStringLiteral("the %1's description cannot be read").arg(kind);
-    const QSize canvas{int(width), int(height)};
-    if (canvas != declared)
-        return QStringLiteral("the %1 is %2 pixels but the picture declares %3")
-            .arg(kind, SizeText(canvas), SizeText(declared));
 
     // The library reads a list that runs past its box in its own way.
     if (items.tilesUnreadable)
         return QStringLiteral("the %1's inputs cannot be read").arg(kind);
     const QList<quint32> inputs = items.tiles.value(itemId);
+    if (identity && inputs.size() != 1)
+        return QStringLiteral("the derived picture has %1 inputs").arg(inputs.size());
     if (grid && inputs.size() != rows * columns)
         return QStringLiteral("the grid has %1 tiles for %2 x %3 places")
             .arg(inputs.size())

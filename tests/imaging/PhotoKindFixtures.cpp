@@ -438,6 +438,11 @@ QByteArray HeifOverlay(const QImage& input, QSize canvas, QSize declared, QSize 
                        inputDescribedFirstAs);
 }
 
+QByteArray HeifIdentity(const QImage& input, QSize declared, const char* inputDescribedFirstAs) {
+    return DerivedHeif(input, "iden", QByteArray(), declared, input.size(), 1, false,
+                       inputDescribedFirstAs);
+}
+
 QByteArray WithHeifDeclaredSize(QByteArray file, QSize declared, int index) {
     int seen = 0;
     for (qsizetype at = file.indexOf("ispe"); at >= 0; at = file.indexOf("ispe", at + 1)) {

@@ -75,6 +75,11 @@ QByteArray HeifGrid(const QImage& tile, const HeifGridLayout& layout);
 QByteArray HeifOverlay(const QImage& input, QSize canvas, QSize declared,
                        QSize inputDeclared = QSize(), const char* inputDescribedFirstAs = nullptr);
 
+// A HEIF file whose primary picture is derived from `input` unchanged (an identity derivation)
+// and declares `declared`; `inputDescribedFirstAs` as for HeifOverlay.
+QByteArray HeifIdentity(const QImage& input, QSize declared,
+                        const char* inputDescribedFirstAs = nullptr);
+
 // `file` with the stored picture sizes ('ispe') it has replaced by `declared`: all of them, or
 // only the one at `index` in the order the file lists them.
 QByteArray WithHeifDeclaredSize(QByteArray file, QSize declared, int index = -1);

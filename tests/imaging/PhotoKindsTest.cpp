@@ -657,10 +657,10 @@ TEST_F(HeifThumbnailTest, AnOverlayIsDecodedOnlyAtTheSizeTheFileDeclares) {
     }
 }
 
-// The HEIF library stops the whole program when a grid or an overlay takes an item that is no
-// picture as its input (its type, or the first of two descriptions, says so), or an item it
-// read past the end of the list of inputs: such a file is refused before it is decoded.
-TEST_F(HeifThumbnailTest, AGridOrOverlayOfItemsThatAreNoPicturesIsRefused) {
+// The HEIF library stops the whole program when a grid, overlay or identity takes an item that is
+// no picture as its input (its type, or the first of two descriptions, says so), or an item it read
+// past the end of the list of inputs: such a file is refused before it is decoded.
+TEST_F(HeifThumbnailTest, ADerivedPictureOfItemsThatAreNoPicturesIsRefused) {
     const auto noPicture = [](QByteArray file) { return file.replace("hvc1", "hvc2"); };
     // One more input listed than the list's box holds: the library reads on into the next box.
     const auto pastItsBox = [](QByteArray file) {
@@ -678,6 +678,8 @@ TEST_F(HeifThumbnailTest, AGridOrOverlayOfItemsThatAreNoPicturesIsRefused) {
          "a tile of the grid is not a coded picture"},
         {"an overlay", noPicture(HeifOverlay(tile, QSize(200, 150), QSize(200, 150))),
          "an input of the overlay is not a coded picture"},
+        {"an identity", noPicture(HeifIdentity(tile, tile.size())),
+         "an input of the derived picture is not a coded picture"},
         {"an overlay whose input is described twice, first as no picture",
          HeifOverlay(tile, QSize(200, 150), QSize(200, 150), QSize(), "hvc2"),
          "item 1 is described twice"},
@@ -692,6 +694,17 @@ TEST_F(HeifThumbnailTest, AGridOrOverlayOfItemsThatAreNoPicturesIsRefused) {
         SCOPED_TRACE(c.why);
         ExpectRefusedBeforeDecoding(Write(QStringLiteral("derived.heic"), c.file), c.refusal);
     }
+}
+
+// An identity derivation of a sound picture shows that picture.
+TEST_F(HeifThumbnailTest, AnIdentityDerivationShowsItsInput) {
+    const QImage input = Quadrants(128, 96);
+    TPicture picture;
+    picture.LoadFromFile(Write(QStringLiteral("identity.heic"), HeifIdentity(input, input.size())));
+    ExpectSameQuadrants(picture.Graphic()->ToImage(), input);
+    EXPECT_EQ(
+        Tile(Write(QStringLiteral("identity.heic"), HeifIdentity(input, input.size()))).size(),
+        QSize(76, 57));
 }
 
 // The decoder sets aside the picture its stream codes, whatever the file declares: a stream
