@@ -86,7 +86,11 @@ for target in "${targets[@]}"; do
     [ "$seconds" -gt 0 ] || continue
     echo "== $target: fuzzing for $seconds s"
     mkdir -p "$work/$target/corpus"
-    if ! "$binary" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    dictionary=()
+    case "$target" in
+    fuzz_heif | fuzz_load) dictionary=(-dict="$root/fuzz/heif.dict") ;;
+    esac
+    if ! "$binary" "${options[@]}" "${dictionary[@]}" -max_total_time="$seconds" -print_final_stats=1 \
         "$work/$target/corpus" "$seeds" >"$work/$target.fuzz.log" 2>&1; then
         tail -n 40 "$work/$target.fuzz.log"
         status=1
