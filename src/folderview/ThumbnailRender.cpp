@@ -5,6 +5,7 @@
 #include "imaging/AppError.h"
 #include "imaging/Bitmap.h"
 #include "imaging/ColourProfile.h"
+#include "imaging/DecodeBudget.h"
 #include "imaging/ExifThumbnail.h"
 #include "imaging/GenUtilUnit.h"
 #include "imaging/ImageFormats.h"
@@ -133,9 +134,9 @@ std::optional<RenderedTile> FromExifThumbnail(const QString& path) {
     }
 }
 
-// The picture for the shared cache's 128 px thumbnail: the decoded one, or for a JPEG decoded
-// smaller than that a finer decode of the same bytes.
-QImage NormalThumbnailPicture(const TJPEGImage& jpeg) {
+// The picture for the shared cache's 128 px thumbnail of a JPEG: the decoded one, or when that
+// is smaller than the thumbnail a finer decode of the same bytes.
+QImage NormalJpegPicture(const TJPEGImage& jpeg) {
     int divisor = jpeg.Scale();
     const auto longer = [&](int d) {
         const QSize size = jpeg.ScaledSize(d);
@@ -148,6 +149,21 @@ QImage NormalThumbnailPicture(const TJPEGImage& jpeg) {
     TJPEGImage finer(jpeg);
     finer.SetScale(divisor);
     return finer.DisplayImage();
+}
+
+// The picture for the shared cache's thumbnail of any other kind. A raster loaded for the tile
+// is about the tile's size already; a metafile is drawn straight into the thumbnail's box,
+// not at the size it declares (a few bytes can declare hundreds of megapixels).
+QImage NormalPicture(const TGraphic& graphic) {
+    if (graphic.Kind() != GraphicKind::Metafile)
+        return DisplayPixels(graphic);
+    const QSize box(TSharedThumbnails::NormalSize, TSharedThumbnails::NormalSize);
+    QImage picture(ReducedSize(QSize(graphic.Width(), graphic.Height()), box),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    StretchGraphic(painter, graphic, picture.rect());
+    return picture;
 }
 
 RenderedTile Decode(const QString& path, const QFileInfo& info, const TSharedThumbnails& store,
@@ -169,9 +185,9 @@ RenderedTile Decode(const QString& path, const QFileInfo& info, const TSharedThu
     });
     if (graphic && store.MayStore(info)) {
         if (isJpeg)
-            store.StoreNormal(info, NormalThumbnailPicture(jpegReceiver), jpegReceiver.FullSize());
+            store.StoreNormal(info, NormalJpegPicture(jpegReceiver), jpegReceiver.FullSize());
         else
-            store.StoreNormal(info, DisplayPixels(*graphic), graphic->DeclaredSize());
+            store.StoreNormal(info, NormalPicture(*graphic), graphic->DeclaredSize());
     }
     return RenderedTile{tile, dimensions, TileSource::Decoded};
 }

@@ -2,6 +2,7 @@
 #include "imaging/Metafile.h"
 
 #include "imaging/AppError.h"
+#include "imaging/DecodeBudget.h"
 #include "imaging/MetafileWriter.h"
 
 #include <QPainter>
@@ -58,6 +59,11 @@ QByteArray TMetafile::SaveToBytes() const {
         throw AppError(QStringLiteral("Cannot save an empty metafile"));
     const QImage image = ToImage();
     return enhanced_ ? WriteEmf(image) : WritePlaceableWmf(image);
+}
+
+QImage TMetafile::ToImage() const {
+    NoteDecoderAllocation(4 * qint64(Width()) * Height());
+    return TGraphic::ToImage();
 }
 
 void TMetafile::Draw(QPainter& painter, QPoint at) const {

@@ -31,6 +31,9 @@ public:
     // A metafile draws only what its records draw.
     bool Transparent() const override { return true; }
 
+    // The picture drawn at the size the file declares, which a few bytes can make hundreds of
+    // megapixels: counted among the decoders' allocations.
+    QImage ToImage() const override;
     void Draw(QPainter& painter, QPoint at) const override;
     // Plays the records scaled into `rect`.
     void StretchDraw(QPainter& painter, const QRect& rect) const override;

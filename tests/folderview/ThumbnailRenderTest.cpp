@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "../imaging/ExifFixture.h"
+#include "../imaging/MetafileRecords.h"
 
 #include "folderview/ThumbnailRender.h"
 #include "imaging/AppError.h"
+#include "imaging/DecodeBudget.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Picture.h"
 #include "imaging/SharedThumbnails.h"
@@ -138,6 +140,26 @@ TEST_F(ThumbnailRenderTest, ADecodedFileWritesItsNormalThumbnail) {
     EXPECT_EQ(second.dimensionText, first.dimensionText);
     EXPECT_TRUE(Near(second.tile.pixelColor(38, 38), first.tile.pixelColor(38, 38)));
     EXPECT_EQ(second.tile.pixelColor(38, 8), first.tile.pixelColor(38, 8));
+}
+
+// A metafile is drawn for the shared cache at the thumbnail's size, not at the size it
+// declares: a few hundred bytes declaring 20000 x 16000 pixels set aside no picture that large.
+TEST_F(ThumbnailRenderTest, AMetafileDeclaringAHugeSizeIsDrawnAtTheThumbnailsSize) {
+    TEmfRecords records;
+    records
+        .Add(39, {1, 0, 0x0000ff, 0})   // CREATEBRUSHINDIRECT, red
+        .Add(37, {1})                   // SELECTOBJECT
+        .Add(37, {qint32(0x80000008)})  // NULL_PEN
+        .Add(43, {0, 0, 20000, 16000}); // RECTANGLE over everything
+    const QString path = Write(QStringLiteral("huge.emf"), records.Build96(QSize(20000, 16000), 2));
+    ResetDecoderAllocations();
+    const RenderedTile tile = Render(path);
+    EXPECT_LT(CurrentDecoderAllocations().largest, 1 << 20);
+    EXPECT_EQ(tile.dimensionText, QStringLiteral("20000x16000"));
+    EXPECT_TRUE(Near(tile.tile.pixelColor(38, 38), Qt::red));
+    const QImage written(Store().PathFor(F::Normal, path));
+    EXPECT_EQ(written.size(), QSize(128, 102));
+    EXPECT_TRUE(Near(written.pixelColor(64, 51), Qt::red));
 }
 
 TEST_F(ThumbnailRenderTest, AFailedDecodeIsRememberedAndNotRetriedWhileUnchanged) {
