@@ -133,6 +133,7 @@ struct Items {
     QSet<quint32> ambiguous;
     QHash<quint32, quint32> types;
     QHash<quint32, Location> locations;
+    bool locationsUnreadable = false; // an item lists more extents than the library reads
     // 'dimg' references (grid tiles, overlay inputs): every list an item gives, one after the
     // other, as the library may take any of them.
     QHash<quint32, QList<quint32>> tiles;
@@ -166,6 +167,9 @@ void ReadItemInfo(Bytes body, Items& items) {
     }
 }
 
+// The HEIF library refuses a file with more extents for one item.
+constexpr quint64 MaxExtentsPerItem = 32;
+
 void ReadItemLocations(Bytes body, Items& items) {
     const FullBox full = ReadFullBox(body);
     const quint64 sizes = body.Read(2);
@@ -182,6 +186,12 @@ void ReadItemLocations(Bytes body, Items& items) {
         body.Skip(2); // data reference index
         location.base = body.Read(baseSize);
         const quint64 extents = body.Read(2);
+        // Extents of zero-width fields take no bytes: without a bound, a few bytes would list
+        // millions of them.
+        if (extents > MaxExtentsPerItem) {
+            items.locationsUnreadable = true;
+            return;
+        }
         for (quint64 e = 0; e < extents && body.Ok(); ++e) {
             body.Skip(indexSize);
             Extent extent;
@@ -695,6 +705,8 @@ QString HeifCanvasFault(const QByteArray& file, quint32 itemId, QSize declared) 
     Items items;
     if (!ReadItems(file, items))
         return QString();
+    if (items.locationsUnreadable)
+        return QStringLiteral("the file's item locations cannot be read");
     const QString fault = ItemFault(file, items, itemId, declared);
     if (!fault.isEmpty())
         return fault;

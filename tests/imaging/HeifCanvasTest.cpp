@@ -94,4 +94,28 @@ TEST(Av1SequenceHeaderTest, TheLargestFrameIsReadFromEveryFormOfHeader) {
     }
 }
 
+QByteArray Box(const char* type, const QByteArray& body) {
+    BitWriter size;
+    size.Put(quint64(8 + body.size()), 32);
+    return size.Bytes(0) + QByteArray(type, 4) + body;
+}
+
+// An item location box whose offsets and lengths take no bytes, one item listing `extents`
+// extents: the few bytes stand for every one of them.
+QByteArray ZeroWidthLocations(int extents) {
+    BitWriter iloc;
+    iloc.Put(1, 8).Put(0, 24);             // version 1
+    iloc.Put(0, 16);                       // every field zero bytes wide
+    iloc.Put(1, 16);                       // one item
+    iloc.Put(1, 16).Put(0, 16).Put(0, 16); // its number, method, data reference
+    iloc.Put(quint64(extents), 16);        // its extents
+    return Box("meta", QByteArray(4, '\0') + Box("iloc", iloc.Bytes(0)));
+}
+
+TEST(HeifCanvasFaultTest, AnItemListingMoreExtentsThanTheLibraryReadsIsRefused) {
+    EXPECT_EQ(HeifCanvasFault(ZeroWidthLocations(32), 1, QSize(64, 64)), QString());
+    EXPECT_EQ(HeifCanvasFault(ZeroWidthLocations(65535), 1, QSize(64, 64)),
+              QStringLiteral("the file's item locations cannot be read"));
+}
+
 } // namespace
