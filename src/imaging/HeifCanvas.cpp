@@ -137,7 +137,10 @@ struct Items {
     // 'dimg' references (grid tiles, overlay inputs): every list an item gives, one after the
     // other, as the library may take any of them.
     QHash<quint32, QList<quint32>> tiles;
-    bool tilesUnreadable = false;            // a 'dimg' list runs past its box
+    // A reference box whose list does not fill it exactly, or whose header does not fit: the
+    // library reads the lists one after another whatever the boxes' sizes say, so it may see
+    // other references than a reader that goes by the sizes.
+    bool referencesUnreadable = false;
     QHash<quint32, QList<quint32>> planes;   // item -> the items 'auxl' ties to it (alpha, depth)
     QList<Box> properties;                   // ipco's boxes; property index i is [i - 1]
     QHash<quint32, QList<int>> associations; // item -> property indexes
@@ -218,16 +221,18 @@ void ReadItemReferences(Bytes body, Items& items) {
         QList<quint32> to;
         for (quint64 i = 0; i < count && reference.body.Ok(); ++i)
             to.append(quint32(reference.body.Read(idSize)));
-        if (reference.type == FourCC("dimg") && !reference.body.Ok())
-            items.tilesUnreadable = true;
-        if (!reference.body.Ok())
+        if (!reference.body.Ok() || reference.body.Left() != 0) {
+            items.referencesUnreadable = true;
             continue;
+        }
         if (reference.type == FourCC("dimg"))
             items.tiles[from].append(to);
         else if (reference.type == FourCC("auxl"))
             for (quint32 picture : to)
                 items.planes[picture].append(from);
     }
+    if (body.Left() != 0)
+        items.referencesUnreadable = true;
 }
 
 void ReadItemProperties(Bytes body, Items& items) {
@@ -646,9 +651,6 @@ QString ItemFault(const QByteArray& file, const Items& items, quint32 itemId, QS
                 .arg(kind, SizeText(canvas), SizeText(declared));
     }
 
-    // The library reads a list that runs past its box in its own way.
-    if (items.tilesUnreadable)
-        return QStringLiteral("the %1's inputs cannot be read").arg(kind);
     const QList<quint32> inputs = items.tiles.value(itemId);
     if (identity && inputs.size() != 1)
         return QStringLiteral("the derived picture has %1 inputs").arg(inputs.size());
@@ -707,6 +709,8 @@ QString HeifCanvasFault(const QByteArray& file, quint32 itemId, QSize declared) 
         return QString();
     if (items.locationsUnreadable)
         return QStringLiteral("the file's item locations cannot be read");
+    if (items.referencesUnreadable)
+        return QStringLiteral("the file's item references cannot be read");
     const QString fault = ItemFault(file, items, itemId, declared);
     if (!fault.isEmpty())
         return fault;

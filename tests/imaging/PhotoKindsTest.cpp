@@ -265,6 +265,9 @@ TEST_F(PhotoKindsTest, InputsThatOnceBrokeALibraryAreRefused) {
         "heif-overlay-input-not-a-picture-libheif-assert.heic",
         // Found next: an overlay whose list of inputs says it holds 256 but ends after one.
         "heif-overlay-inputs-past-their-list-libheif-assert.heic",
+        // Found next: an overlay of an item that is no picture, whose list of inputs sits in a
+        // box that says it is a gigabyte long.
+        "heif-reference-box-longer-than-its-list-libheif-assert.heic",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -662,6 +665,13 @@ TEST_F(HeifThumbnailTest, AnOverlayIsDecodedOnlyAtTheSizeTheFileDeclares) {
 // past the end of the list of inputs: such a file is refused before it is decoded.
 TEST_F(HeifThumbnailTest, ADerivedPictureOfItemsThatAreNoPicturesIsRefused) {
     const auto noPicture = [](QByteArray file) { return file.replace("hvc1", "hvc2"); };
+    // The list's box says it is larger than its list: the library reads the lists one after
+    // another whatever the boxes' sizes say.
+    const auto longerBox = [](QByteArray file) {
+        const qsizetype size = file.indexOf("dimg") - 4;
+        file[size] = 0x3d;
+        return file;
+    };
     // One more input listed than the list's box holds: the library reads on into the next box.
     const auto pastItsBox = [](QByteArray file) {
         const qsizetype count = file.indexOf("dimg") + 6;
@@ -678,6 +688,9 @@ TEST_F(HeifThumbnailTest, ADerivedPictureOfItemsThatAreNoPicturesIsRefused) {
          "a tile of the grid is not a coded picture"},
         {"an overlay", noPicture(HeifOverlay(tile, QSize(200, 150), QSize(200, 150))),
          "an input of the overlay is not a coded picture"},
+        {"an overlay whose list of inputs is shorter than its box",
+         noPicture(longerBox(HeifOverlay(tile, QSize(200, 150), QSize(200, 150)))),
+         "the file's item references cannot be read"},
         {"an identity", noPicture(HeifIdentity(tile, tile.size())),
          "an input of the derived picture is not a coded picture"},
         {"an overlay whose input is described twice, first as no picture",
@@ -685,10 +698,10 @@ TEST_F(HeifThumbnailTest, ADerivedPictureOfItemsThatAreNoPicturesIsRefused) {
          "item 1 is described twice"},
         {"an overlay whose inputs run past their list",
          pastItsBox(HeifOverlay(tile, QSize(200, 150), QSize(200, 150))),
-         "the overlay's inputs cannot be read"},
+         "the file's item references cannot be read"},
         {"a grid whose tiles run past their list",
          pastItsBox(HeifGrid(tile, {QSize(240, 180), 2, 2, QSize(), QSize(), -1, false})),
-         "the grid's inputs cannot be read"},
+         "the file's item references cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
