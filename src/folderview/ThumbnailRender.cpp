@@ -6,6 +6,7 @@
 #include "imaging/Bitmap.h"
 #include "imaging/ColourProfile.h"
 #include "imaging/DecodeBudget.h"
+#include "imaging/DisplayImage.h"
 #include "imaging/ExifThumbnail.h"
 #include "imaging/GenUtilUnit.h"
 #include "imaging/ImageFormats.h"
@@ -151,19 +152,12 @@ QImage NormalJpegPicture(const TJPEGImage& jpeg) {
     return finer.DisplayImage();
 }
 
-// The picture for the shared cache's thumbnail of any other kind. A raster loaded for the tile
-// is about the tile's size already; a metafile is drawn straight into the thumbnail's box,
+// The picture for the shared cache's thumbnail of any other kind: a raster loaded for the tile
+// is about the tile's size already, and a metafile is drawn straight at the thumbnail's size,
 // not at the size it declares (a few bytes can declare hundreds of megapixels).
 QImage NormalPicture(const TGraphic& graphic) {
-    if (graphic.Kind() != GraphicKind::Metafile)
-        return DisplayPixels(graphic);
     const QSize box(TSharedThumbnails::NormalSize, TSharedThumbnails::NormalSize);
-    QImage picture(ReducedSize(QSize(graphic.Width(), graphic.Height()), box),
-                   QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    StretchGraphic(painter, graphic, picture.rect());
-    return picture;
+    return DisplayImageFor(graphic, ReducedSize(QSize(graphic.Width(), graphic.Height()), box));
 }
 
 RenderedTile Decode(const QString& path, const QFileInfo& info, const TSharedThumbnails& store,
